@@ -1,0 +1,401 @@
+#include "services/api_service.h"
+
+#include "core/core_providers.h"
+#include "core/secret_redaction.h"
+#include "services/api_failure.h"
+#include "services/auth_service.h"
+#include "services/secure_store.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeDatabase>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela {
+
+struct ApiService::Request {
+    QByteArray method;
+    QString path;
+    std::optional<QJsonObject> json;
+    std::optional<PickedFile> file;
+    QString fieldName;
+};
+
+struct ApiService::Response {
+    int status = 0;
+    QByteArray body;
+};
+
+// A failure of the transport, before it becomes an ApiFailure for the caller.
+struct ApiService::TransportFailure {
+    enum class Kind {
+        BadStatus,       // an answer outside 2xx; `response` holds it
+        ConnectTimeout,
+        ReceiveTimeout,
+        ConnectionError, // refused, reset, name resolution, no network, malformed answer
+        Other,           // certificate failure, cancellation, redirect refused
+        SessionExpired,  // renewal failed and the user was logged out
+    };
+    Kind kind;
+    std::optional<Response> response;
+    QString description;
+};
+
+namespace {
+
+using Kind = ApiService::TransportFailure::Kind;
+
+const auto sessionExpiredText = u"Tu sesión ha expirado. Por favor, inicia sesión de nuevo."_s;
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// Decodes an answer: JSON of any type, nothing when empty, the raw text when it is not JSON.
+QJsonValue decodeBody(const QByteArray &body)
+{
+    if (body.trimmed().isEmpty())
+        return QJsonValue::Null;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError)
+        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    // QJsonDocument reads only objects and arrays; a bare scalar is read inside an array.
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+        return wrapped.array().first();
+    return QString::fromUtf8(body);
+}
+
+// The message of the ApiFailure for a transport failure; the first matching row wins.
+QJsonValue handleRequestError(const ApiService::TransportFailure &failure, const QString &path)
+{
+    if (failure.kind == Kind::SessionExpired)
+        return sessionExpiredText;
+    if (failure.response) {
+        const QJsonValue body = decodeBody(failure.response->body);
+        if (body.isObject()) {
+            if (failure.response->status == 401 && path.contains(u"/auth/login"_s))
+                return u"Usuario o contraseña incorrectos."_s;
+            for (const auto &member : {u"error"_s, u"msg"_s}) {
+                const QJsonValue value = body.toObject().value(member);
+                if (!value.isUndefined() && !value.isNull())
+                    return value;
+            }
+            return u"Respuesta errónea del servidor."_s;
+        }
+    }
+    switch (failure.kind) {
+    case Kind::BadStatus:
+    case Kind::ConnectTimeout:
+    case Kind::ConnectionError:
+        return u"No se pudo conectar con el servidor."_s;
+    default:
+        return failure.description.isEmpty() ? u"Ocurrió un error inesperado."_s : failure.description;
+    }
+}
+
+Kind classify(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return Kind::Other;
+    default:
+        return Kind::ConnectionError;
+    }
+}
+
+// Aborts a reply that does not connect, or goes quiet, within the configured times.
+// The connect phase ends with the first sign of a live connection.
+class ReplyDeadline {
+public:
+    ReplyDeadline(Scheduler &scheduler, QNetworkReply *reply, const ApiConfig &config)
+        : m_scheduler(scheduler), m_reply(reply), m_receiveTimeout(config.receiveTimeout)
+    {
+        arm(config.connectTimeout, Kind::ConnectTimeout);
+        const auto onActivity = [this] { arm(m_receiveTimeout, Kind::ReceiveTimeout); };
+        m_connections = {
+            QObject::connect(reply, &QNetworkReply::encrypted, onActivity),
+            QObject::connect(reply, &QNetworkReply::requestSent, onActivity),
+            QObject::connect(reply, &QNetworkReply::uploadProgress, onActivity),
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, onActivity),
+            QObject::connect(reply, &QNetworkReply::readyRead, onActivity),
+        };
+    }
+    ReplyDeadline(const ReplyDeadline &) = delete;
+    ReplyDeadline &operator=(const ReplyDeadline &) = delete;
+    ~ReplyDeadline()
+    {
+        for (const auto &connection : m_connections)
+            QObject::disconnect(connection);
+    }
+
+    std::optional<Kind> expired() const { return m_expired; }
+    void finish() { m_timer.reset(); }
+
+private:
+    void arm(Milliseconds delay, Kind kind)
+    {
+        m_timer = m_scheduler.singleShot(delay, [this, kind] {
+            m_expired = kind;
+            if (m_reply)
+                m_reply->abort();
+        });
+    }
+
+    Scheduler &m_scheduler;
+    QPointer<QNetworkReply> m_reply;
+    Milliseconds m_receiveTimeout;
+    TimerPtr m_timer;
+    std::optional<Kind> m_expired;
+    std::vector<QMetaObject::Connection> m_connections;
+};
+
+// Owns a reply for one request; the network manager may have deleted it already.
+class ReplyHolder {
+public:
+    explicit ReplyHolder(QNetworkReply *reply) : m_reply(reply) {}
+    ReplyHolder(const ReplyHolder &) = delete;
+    ReplyHolder &operator=(const ReplyHolder &) = delete;
+    ~ReplyHolder()
+    {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    QNetworkReply *operator->() const { return m_reply; }
+    QNetworkReply *get() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+QByteArray quotedHeaderValue(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s).remove(u'\r').remove(u'\n');
+    return '"' + escaped.toUtf8() + '"';
+}
+
+QHttpMultiPart *buildMultipart(const PickedFile &file, const QString &fieldName)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition",
+                      "form-data; name=" + quotedHeaderValue(fieldName) + "; filename=" + quotedHeaderValue(file.name));
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file.name, QMimeDatabase::MatchExtension);
+    const QString contentType = type.isDefault() ? u"application/octet-stream"_s : type.name();
+    part.setRawHeader("Content-Type", contentType.toUtf8());
+    part.setBody(file.bytes);
+    multipart->append(part);
+    return multipart;
+}
+
+} // namespace
+
+PickedFile PickedFile::fromPath(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error((u"No se pudo leer el archivo: "_s + file.errorString()).toStdString());
+    return {QFileInfo(file).fileName(), file.readAll()};
+}
+
+ApiService::ApiService(Container &container)
+    : m_container(container)
+    , m_config(container.read(apiConfigProvider))
+    , m_scheduler(container.read(schedulerProvider))
+    , m_store(container.read(secureStorageProvider))
+{
+    // Never follow a redirect to another origin: Qt would copy the bearer token along.
+    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+ApiService::~ApiService() = default;
+
+QCoro::Task<QJsonValue> ApiService::get(QString path)
+{
+    return send({"GET", std::move(path), std::nullopt, std::nullopt, {}});
+}
+
+QCoro::Task<QJsonValue> ApiService::post(QString path, QJsonObject data)
+{
+    return send({"POST", std::move(path), std::move(data), std::nullopt, {}});
+}
+
+QCoro::Task<QJsonValue> ApiService::put(QString path, QJsonObject data)
+{
+    return send({"PUT", std::move(path), std::move(data), std::nullopt, {}});
+}
+
+QCoro::Task<QJsonValue> ApiService::patch(QString path, QJsonObject data)
+{
+    return send({"PATCH", std::move(path), std::move(data), std::nullopt, {}});
+}
+
+QCoro::Task<QJsonValue> ApiService::deleteResource(QString path)
+{
+    return send({"DELETE", std::move(path), std::nullopt, std::nullopt, {}});
+}
+
+QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file, QString fieldName)
+{
+    return send({"POST", std::move(path), std::nullopt, std::move(file), std::move(fieldName)});
+}
+
+QCoro::Task<QJsonValue> ApiService::getAchievements()
+{
+    return get(u"/achievements"_s);
+}
+
+QCoro::Task<QJsonValue> ApiService::getUnlockedAchievements()
+{
+    return get(u"/achievements/me"_s);
+}
+
+QCoro::Task<QJsonValue> ApiService::send(Request request)
+{
+    QPointer<ApiService> self(this);
+    std::optional<TransportFailure> failure;
+    try {
+        Response response = co_await perform(request, std::nullopt);
+        if (isSuccess(response.status))
+            co_return decodeBody(response.body);
+        failure = TransportFailure{Kind::BadStatus, std::move(response), {}};
+    } catch (const TransportFailure &transportFailure) {
+        failure = transportFailure;
+    }
+
+    const bool renewable = failure->response && failure->response->status == 401 && !request.path.contains(u"/auth/"_s);
+    if (renewable && self) {
+        // One renewal per failed request: whatever goes wrong after it signs the user out.
+        std::optional<QJsonValue> repeatedResult;
+        try {
+            const QString token = co_await _refreshToken();
+            if (self) {
+                const Response repeated = co_await perform(request, token);
+                if (isSuccess(repeated.status))
+                    repeatedResult = decodeBody(repeated.body);
+            }
+        } catch (...) {
+        }
+        if (repeatedResult)
+            co_return *repeatedResult;
+        if (self)
+            co_await m_container.read(authStateProvider).logout();
+        failure = TransportFailure{Kind::SessionExpired, std::nullopt, {}};
+    }
+    throw ApiFailure(handleRequestError(*failure, request.path));
+}
+
+QNetworkRequest ApiService::networkRequest(const QString &path) const
+{
+    QUrl url = m_config.baseUrl;
+    QString basePath = url.path(QUrl::FullyEncoded);
+    if (basePath.endsWith(u'/'))
+        basePath.chop(1);
+    // Tolerant mode keeps the percent-encoding that pathSegment() put into `path`.
+    url.setPath(basePath + path, QUrl::TolerantMode);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    return request;
+}
+
+QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, std::optional<QString> bearer)
+{
+    QPointer<ApiService> self(this);
+    if (!bearer)
+        bearer = co_await m_store.read(QString::fromLatin1(tokenKeys::accessToken));
+    if (!self)
+        throw TransportFailure{Kind::Other, std::nullopt, {}};
+
+    QNetworkRequest networkRequest = this->networkRequest(request.path);
+    if (bearer) {
+        SecretRedaction::add(*bearer);
+        networkRequest.setRawHeader("Authorization", "Bearer " + bearer->toUtf8());
+    }
+    QNetworkReply *started = nullptr;
+    if (request.file) {
+        QHttpMultiPart *multipart = buildMultipart(*request.file, request.fieldName);
+        started = m_network.post(networkRequest, multipart);
+        multipart->setParent(started);
+    } else if (request.json) {
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        started = m_network.sendCustomRequest(networkRequest, request.method,
+                                              QJsonDocument(*request.json).toJson(QJsonDocument::Compact));
+    } else {
+        started = m_network.sendCustomRequest(networkRequest, request.method);
+    }
+    ReplyHolder reply(started);
+    ReplyDeadline deadline(m_scheduler, started, m_config);
+    co_await qCoro(started).waitForFinished();
+    deadline.finish();
+    if (!self || !reply.get())
+        throw TransportFailure{Kind::Other, std::nullopt, {}};
+
+    if (deadline.expired() == Kind::ConnectTimeout)
+        throw TransportFailure{Kind::ConnectTimeout, std::nullopt, {}};
+    if (deadline.expired() == Kind::ReceiveTimeout)
+        throw TransportFailure{Kind::ReceiveTimeout, std::nullopt, u"El servidor tardó demasiado en responder."_s};
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        co_return Response{status.toInt(), reply->readAll()};
+    throw TransportFailure{classify(reply->error()), std::nullopt, reply->errorString()};
+}
+
+QCoro::Task<QString> ApiService::_refreshToken()
+{
+    QPointer<ApiService> self(this);
+    const std::optional<QString> refreshToken = co_await m_store.read(QString::fromLatin1(tokenKeys::refreshToken));
+    if (!refreshToken)
+        throw ApiFailure(u"No hay refresh token."_s);
+    if (!self)
+        throw ApiFailure(u"Ocurrió un error inesperado."_s);
+    SecretRedaction::add(*refreshToken);
+
+    // Its own request without the steps above: no stored token is added and nothing is translated.
+    QNetworkRequest request = networkRequest(u"/auth/refresh"_s);
+    request.setRawHeader("Authorization", "Bearer " + refreshToken->toUtf8());
+    ReplyHolder reply(m_network.sendCustomRequest(request, "POST"));
+    ReplyDeadline deadline(m_scheduler, reply.get(), m_config);
+    co_await qCoro(reply.get()).waitForFinished();
+    deadline.finish();
+    if (!self || !reply.get())
+        throw ApiFailure(u"Ocurrió un error inesperado."_s);
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 200) {
+        const QJsonValue accessToken = decodeBody(reply->readAll())[u"access_token"_s];
+        if (!accessToken.isString())
+            throw ApiFailure(u"No se pudo refrescar el token."_s);
+        SecretRedaction::add(accessToken.toString());
+        if (self)
+            co_await m_store.write(QString::fromLatin1(tokenKeys::accessToken), accessToken.toString());
+        co_return accessToken.toString();
+    }
+    if (isSuccess(status))
+        throw ApiFailure(u"No se pudo refrescar el token."_s);
+    throw ApiFailure(reply->errorString());
+}
+
+QString pathSegment(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+const Provider<ApiService> apiServiceProvider{
+    "apiServiceProvider", [](Container &container) { return std::make_unique<ApiService>(container); }};
+
+} // namespace sonovela

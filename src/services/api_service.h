@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/container.h"
+#include "services/api_config.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <optional>
+
+namespace sonovela {
+
+class Scheduler;
+class SecureStore;
+
+// A picture chosen by the user, already in memory.
+struct PickedFile {
+    QString name;
+    QByteArray bytes;
+
+    // Reads a file from disk; throws std::runtime_error when it cannot be read.
+    static PickedFile fromPath(const QString &path);
+};
+
+// The one gateway to the REST server: adds the bearer token, renews it once on a 401,
+// and turns every failure into an ApiFailure with a text for the user.
+class ApiService : public QObject {
+    Q_OBJECT
+public:
+    explicit ApiService(Container &container);
+    ~ApiService() override;
+
+    QCoro::Task<QJsonValue> get(QString path);
+    QCoro::Task<QJsonValue> post(QString path, QJsonObject data = {});
+    QCoro::Task<QJsonValue> put(QString path, QJsonObject data = {});
+    QCoro::Task<QJsonValue> patch(QString path, QJsonObject data = {});
+    QCoro::Task<QJsonValue> deleteResource(QString path); // the DELETE verb
+    QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
+
+    QCoro::Task<QJsonValue> getAchievements();
+    QCoro::Task<QJsonValue> getUnlockedAchievements();
+
+    const QUrl &baseUrl() const { return m_config.baseUrl; }
+
+    struct Request;
+    struct Response;
+    struct TransportFailure;
+
+private:
+    QCoro::Task<QJsonValue> send(Request request);
+    QCoro::Task<Response> perform(const Request &request, std::optional<QString> bearer);
+    QCoro::Task<QString> _refreshToken();
+    QNetworkRequest networkRequest(const QString &path) const;
+
+    Container &m_container;
+    ApiConfig m_config;
+    Scheduler &m_scheduler;
+    SecureStore &m_store;
+    QNetworkAccessManager m_network;
+};
+
+extern const Provider<ApiService> apiServiceProvider;
+
+// Percent-encodes a server-supplied value as exactly one path segment.
+QString pathSegment(const QString &value);
+
+} // namespace sonovela

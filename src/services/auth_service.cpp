@@ -1,0 +1,126 @@
+#include "services/auth_service.h"
+
+#include "core/secret_redaction.h"
+#include "services/api_failure.h"
+#include "services/api_service.h"
+#include "services/secure_store.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela {
+
+namespace {
+
+const QString accessTokenKey = QString::fromLatin1(tokenKeys::accessToken);
+const QString refreshTokenKey = QString::fromLatin1(tokenKeys::refreshToken);
+
+// A member that is neither absent nor null.
+std::optional<QJsonValue> presentMember(const QJsonValue &answer, const QString &name)
+{
+    const QJsonValue value = answer.toObject().value(name);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    return value;
+}
+
+QString registrationFailureText(const QJsonValue &answer)
+{
+    for (const auto &member : {u"error"_s, u"msg"_s}) {
+        if (const auto message = presentMember(answer, member))
+            return ApiFailure(*message).messageText();
+    }
+    return u"Error en el registro."_s;
+}
+
+} // namespace
+
+AuthNotifier::AuthNotifier(Container &container)
+    : StateNotifier(AuthStatus::unknown)
+    , m_container(container)
+    , _apiService(container.read(apiServiceProvider))
+    , _storage(container.read(secureStorageProvider))
+{
+    _checkInitialStatus();
+}
+
+QCoro::Task<void> AuthNotifier::_checkInitialStatus()
+{
+    QPointer<AuthNotifier> self(this);
+    setState(AuthStatus::loading);
+    bool signedIn = false;
+    try {
+        const std::optional<QString> token = co_await _storage.read(accessTokenKey);
+        if (self && token && !token->isEmpty()) {
+            co_await _apiService.get(u"/profile/me"_s);
+            signedIn = true;
+        }
+    } catch (...) {
+        // An unreachable server, a refused token or a malformed answer all mean signed out.
+    }
+    if (self)
+        setState(signedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated);
+}
+
+QCoro::Task<void> AuthNotifier::login(QString email, QString password)
+{
+    QPointer<AuthNotifier> self(this);
+    // Bodies are built before the await: GCC 12 miscompiles braced lists inside co_await.
+    const QJsonObject body{{u"email"_s, email}, {u"password"_s, password}};
+    const QJsonValue answer = co_await _apiService.post(u"/auth/login"_s, body);
+    const auto accessToken = presentMember(answer, u"access_token"_s);
+    const auto refreshToken = presentMember(answer, u"refresh_token"_s);
+    if (!accessToken || !refreshToken || !accessToken->isString() || !refreshToken->isString())
+        throw ApiFailure(u"Respuesta inesperada del servidor."_s);
+    if (!self)
+        co_return;
+    SecretRedaction::add(accessToken->toString());
+    SecretRedaction::add(refreshToken->toString());
+    co_await _storage.write(accessTokenKey, accessToken->toString());
+    if (!self)
+        co_return;
+    co_await _storage.write(refreshTokenKey, refreshToken->toString());
+    if (self)
+        setState(AuthStatus::authenticated);
+}
+
+QCoro::Task<RegistrationResult> AuthNotifier::registerUser(QString username, QString email, QString password,
+                                                           bool isDj)
+{
+    try {
+        const QJsonObject body{
+            {u"username"_s, username}, {u"email"_s, email}, {u"password"_s, password}, {u"is_dj"_s, isDj}};
+        const QJsonValue answer = co_await _apiService.post(u"/auth/register"_s, body);
+        if (answer.isObject() && presentMember(answer, u"user"_s)) {
+            const auto message = presentMember(answer, u"message"_s);
+            co_return RegistrationResult{true, message ? ApiFailure(*message).messageText() : u"Registro exitoso."_s};
+        }
+        co_return RegistrationResult{false, registrationFailureText(answer)};
+    } catch (...) {
+        co_return RegistrationResult{false, withoutExceptionPrefix(describeException(std::current_exception()))};
+    }
+}
+
+QCoro::Task<void> AuthNotifier::logout()
+{
+    QPointer<AuthNotifier> self(this);
+    co_await _storage.remove(accessTokenKey);
+    if (!self)
+        co_return;
+    co_await _storage.remove(refreshTokenKey);
+    if (self)
+        setState(AuthStatus::unauthenticated);
+}
+
+QCoro::Task<void> AuthNotifier::changePassword(QString currentPassword, QString newPassword)
+{
+    const QJsonObject body{{u"current_password"_s, currentPassword}, {u"new_password"_s, newPassword}};
+    co_await _apiService.put(u"/auth/change-password"_s, body);
+}
+
+const Provider<AuthNotifier> authStateProvider{
+    "authStateProvider", [](Container &container) { return std::make_unique<AuthNotifier>(container); }};
+
+} // namespace sonovela

@@ -1,0 +1,137 @@
+#include "fake_http_server.h"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela::testing {
+
+struct FakeHttpServer::State {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable heldChanged;
+    bool releaseHeld = false;
+    std::map<std::pair<QByteArray, QString>, std::deque<Answer>> queues;
+    std::map<std::pair<QByteArray, QString>, Handler> handlers;
+    QList<Request> recorded;
+
+    void serve(const httplib::Request &in, httplib::Response &out)
+    {
+        Request request;
+        request.method = QByteArray::fromStdString(in.method);
+        request.path = QString::fromStdString(in.path);
+        request.target = QString::fromStdString(in.target);
+        for (const auto &[name, value] : in.headers)
+            request.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
+        request.body = QByteArray::fromStdString(in.body);
+        for (const auto &[field, file] : in.files)
+            request.files.append({QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                                  QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
+
+        Answer answer;
+        {
+            std::unique_lock lock(mutex);
+            recorded.append(request);
+            const auto key = std::make_pair(request.method, request.path);
+            if (auto handler = handlers.find(key); handler != handlers.end()) {
+                answer = {};
+                lock.unlock();
+                handler->second(request, answer);
+                lock.lock();
+            } else if (auto queue = queues.find(key); queue != queues.end() && !queue->second.empty()) {
+                answer = queue->second.front();
+                if (queue->second.size() > 1)
+                    queue->second.pop_front();
+            } else {
+                answer = {500, "{\"error\":\"unscripted request " + request.method + ' ' + request.path.toUtf8() + "\"}"};
+            }
+            if (answer.held)
+                heldChanged.wait(lock, [this] { return releaseHeld; });
+        }
+        out.status = answer.status;
+        out.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+    }
+};
+
+FakeHttpServer::FakeHttpServer() : m_state(std::make_shared<State>())
+{
+    auto handler = [state = m_state.get()](const httplib::Request &in, httplib::Response &out) { state->serve(in, out); };
+    const std::string any = ".*";
+    m_state->server.Get(any, handler);
+    m_state->server.Post(any, handler);
+    m_state->server.Put(any, handler);
+    m_state->server.Patch(any, handler);
+    m_state->server.Delete(any, handler);
+    m_state->port = m_state->server.bind_to_any_port("127.0.0.1");
+    m_state->thread = std::thread([state = m_state.get()] { state->server.listen_after_bind(); });
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    release();
+    m_state->server.stop();
+    m_state->thread.join();
+}
+
+QUrl FakeHttpServer::baseUrl() const
+{
+    return QUrl(u"http://127.0.0.1:%1"_s.arg(m_state->port));
+}
+
+int FakeHttpServer::port() const
+{
+    return m_state->port;
+}
+
+void FakeHttpServer::enqueue(const QByteArray &method, const QString &path, Answer answer)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->queues[{method, path}].push_back(std::move(answer));
+}
+
+void FakeHttpServer::answer(const QByteArray &method, const QString &path, int status, const QByteArray &json)
+{
+    enqueue(method, path, Answer{status, json});
+}
+
+void FakeHttpServer::handle(const QByteArray &method, const QString &path, Handler handler)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->handlers[{method, path}] = std::move(handler);
+}
+
+void FakeHttpServer::release()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->releaseHeld = true;
+    }
+    m_state->heldChanged.notify_all();
+}
+
+QList<FakeHttpServer::Request> FakeHttpServer::requests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->recorded;
+}
+
+QList<FakeHttpServer::Request> FakeHttpServer::requestsTo(const QByteArray &method, const QString &path) const
+{
+    QList<Request> matching;
+    for (const Request &request : requests()) {
+        if (request.method == method && request.path == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+} // namespace sonovela::testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace sonovela::testing {
+
+// A scripted HTTP server on 127.0.0.1 with a free port, running on its own thread.
+// Answers are queued per method and path (a path's last answer repeats); every request is recorded.
+class FakeHttpServer {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        // Held answers wait until release() (or the server's end) before they are sent.
+        bool held = false;
+    };
+
+    struct FilePart {
+        QString name;
+        QString fileName;
+        QString contentType;
+        QByteArray content;
+    };
+
+    struct Request {
+        QByteArray method;
+        QString path;   // decoded
+        QString target; // as sent, still percent-encoded
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+        QList<FilePart> files;
+
+        QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+        bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
+    };
+
+    FakeHttpServer();
+    ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer &) = delete;
+    FakeHttpServer &operator=(const FakeHttpServer &) = delete;
+
+    QUrl baseUrl() const;
+    int port() const;
+
+    void enqueue(const QByteArray &method, const QString &path, Answer answer);
+    // JSON answer shortcut.
+    void answer(const QByteArray &method, const QString &path, int status, const QByteArray &json);
+    // Answers computed from the request (for example a streamed file with ranges).
+    using Handler = std::function<void(const Request &, Answer &)>;
+    void handle(const QByteArray &method, const QString &path, Handler handler);
+
+    void release();
+
+    QList<Request> requests() const;
+    QList<Request> requestsTo(const QByteArray &method, const QString &path) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace sonovela::testing
