@@ -1,6 +1,6 @@
 # Project-wide compile settings applied to every target of ours.
 function(sonovela_set_compile_options target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
     if(SONOVELA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -262,7 +262,7 @@ QCoro::Task<QJsonValue> ApiService::getAchievements()
 
 QCoro::Task<QJsonValue> ApiService::getUnlockedAchievements()
 {
-    return get(u"/achievements/me"_s);
+    return get(u"/achievements/my-unlocked"_s);
 }
 
 QCoro::Task<QJsonValue> ApiService::send(Request request)
@@ -368,7 +368,9 @@ QCoro::Task<QString> ApiService::_refreshToken()
     // Its own request without the steps above: no stored token is added and nothing is translated.
     QNetworkRequest request = networkRequest(u"/auth/refresh"_s);
     request.setRawHeader("Authorization", "Bearer " + refreshToken->toUtf8());
-    ReplyHolder reply(m_network.sendCustomRequest(request, "POST"));
+    // An explicit empty body gives "Content-Length: 0", which some servers require on a POST.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+    ReplyHolder reply(m_network.post(request, QByteArray()));
     ReplyDeadline deadline(m_scheduler, reply.get(), m_config);
     co_await qCoro(reply.get()).waitForFinished();
     deadline.finish();

@@ -58,6 +58,8 @@ struct FakeHttpServer::State {
                 heldChanged.wait(lock, [this] { return releaseHeld; });
         }
         out.status = answer.status;
+        for (const auto &[name, value] : answer.headers)
+            out.set_header(name.toStdString(), value.toStdString());
         out.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     }
 };

@@ -20,6 +20,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        QList<std::pair<QByteArray, QByteArray>> headers;
         // Held answers wait until release() (or the server's end) before they are sent.
         bool held = false;
     };

@@ -2,14 +2,16 @@
 
 #include "core/core_providers.h"
 #include "services/api_config.h"
+#include "services/auth_service.h"
 #include "services/secure_store.h"
+
+#include <QTest>
 
 namespace sonovela::testing {
 
 TestEnvironment::TestEnvironment()
 {
-    const QUrl baseUrl = server.baseUrl();
-    container.overrideWith(apiConfigProvider, [baseUrl](Container &) {
+    container.overrideWith(apiConfigProvider, [this](Container &) {
         auto config = std::make_unique<ApiConfig>();
         config->baseUrl = baseUrl;
         return config;
@@ -32,6 +34,18 @@ void TestEnvironment::signIn(const QString &accessToken, const QString &refreshT
 {
     store->setValue(QString::fromLatin1(tokenKeys::accessToken), accessToken);
     store->setValue(QString::fromLatin1(tokenKeys::refreshToken), refreshToken);
+}
+
+} // namespace sonovela::testing
+
+namespace sonovela::testing {
+
+bool TestEnvironment::startSignedIn()
+{
+    signIn();
+    server.answer("GET", QStringLiteral("/profile/me"), 200, R"({"id":1,"username":"oyente"})");
+    const AuthNotifier &auth = container.read(authStateProvider);
+    return QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::authenticated; }, 5000);
 }
 
 } // namespace sonovela::testing

@@ -6,6 +6,10 @@
 #include "services/memory_secure_store.h"
 
 #include <QCoroTask>
+#include <QEventLoop>
+
+#include <exception>
+#include <optional>
 
 namespace sonovela::testing {
 
@@ -16,19 +20,69 @@ public:
     TestEnvironment();
 
     FakeHttpServer server;
+    // Where the API client goes; the fake server unless a test changes it before first use.
+    QUrl baseUrl = server.baseUrl();
     Container container;
     ManualScheduler *scheduler = nullptr;
     MemorySecureStore *store = nullptr;
 
+    // Stores tokens, creates the auth state and waits (bounded) until the start-up check signed in.
+    [[nodiscard]] bool startSignedIn();
     void signIn(const QString &accessToken = QStringLiteral("access-token-1"),
                 const QString &refreshToken = QStringLiteral("refresh-token-1"));
 };
 
-// Runs the event loop until the task ends; rethrows its failure.
+namespace detail {
+
+// QCoro 0.8's waitFor() never returns when the task throws; this one rethrows instead.
+template<typename T>
+QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, QEventLoop &loop,
+                         bool &done)
+{
+    try {
+        result.emplace(co_await task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+inline QCoro::Task<void> settleVoid(QCoro::Task<void> task, std::exception_ptr &error, QEventLoop &loop, bool &done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+} // namespace detail
+
+// Runs the event loop until the task ends; returns its value or rethrows its failure.
 template<typename T>
 T await(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    if constexpr (std::is_void_v<T>) {
+        detail::settleVoid(std::move(task), error, loop, done);
+        if (!done)
+            loop.exec();
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        std::optional<T> result;
+        detail::settle(std::move(task), result, error, loop, done);
+        if (!done)
+            loop.exec();
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*result);
+    }
 }
 
 // The failure text of a task that must fail; an empty text when it succeeded.
@@ -36,7 +90,7 @@ template<typename T>
 QString failureOf(QCoro::Task<T> task)
 {
     try {
-        QCoro::waitFor(std::move(task));
+        await(std::move(task));
     } catch (...) {
         return describeException(std::current_exception());
     }

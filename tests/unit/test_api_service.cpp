@@ -1,0 +1,338 @@
+#include "core/core_providers.h"
+#include "services/api_failure.h"
+#include "services/api_service.h"
+#include "services/auth_service.h"
+#include "test_environment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace sonovela;
+using namespace sonovela::testing;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString cannotConnect = u"Exception: No se pudo conectar con el servidor."_s;
+
+QCoro::Task<QJsonValue> call(ApiService &api, const QByteArray &method, const QString &path)
+{
+    if (method == "GET")
+        return api.get(path);
+    if (method == "DELETE")
+        return api.deleteResource(path);
+    if (method == "PUT")
+        return api.put(path, {});
+    if (method == "PATCH")
+        return api.patch(path, {});
+    return api.post(path, {});
+}
+
+} // namespace
+
+class TestApiService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failureTextFollowsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray json = "application/json";
+        QTest::newRow("error member") << QByteArray("GET") << u"/sessions"_s << 400
+                                      << QByteArray(R"({"error":"Falta el género.","msg":"no"})") << json
+                                      << u"Exception: Falta el género."_s;
+        QTest::newRow("only msg") << QByteArray("GET") << u"/sessions"_s << 422 << QByteArray(R"({"msg":"Solo msg"})")
+                                  << json << u"Exception: Solo msg"_s;
+        QTest::newRow("error null, msg text")
+            << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":null,"msg":"Desde msg"})") << json
+            << u"Exception: Desde msg"_s;
+        QTest::newRow("only message is not read")
+            << QByteArray("GET") << u"/sessions"_s << 500 << QByteArray(R"({"message":"ignorado"})") << json
+            << u"Exception: Respuesta errónea del servidor."_s;
+        QTest::newRow("error of another JSON type")
+            << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":42})") << json
+            << u"Exception: 42"_s;
+        QTest::newRow("401 on login") << QByteArray("POST") << u"/auth/login"_s << 401
+                                      << QByteArray(R"({"error":"credenciales"})") << json
+                                      << u"Exception: Usuario o contraseña incorrectos."_s;
+        QTest::newRow("401 on login without JSON object")
+            << QByteArray("POST") << u"/auth/login"_s << 401 << QByteArray("denied") << QByteArray("text/plain")
+            << cannotConnect;
+        QTest::newRow("401 on register is not renewed")
+            << QByteArray("POST") << u"/auth/register"_s << 401 << QByteArray(R"({"error":"Ya existe."})") << json
+            << u"Exception: Ya existe."_s;
+        QTest::newRow("502 with HTML") << QByteArray("GET") << u"/sessions"_s << 502
+                                       << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html")
+                                       << cannotConnect;
+        QTest::newRow("JSON array body") << QByteArray("DELETE") << u"/collectives/3"_s << 400
+                                         << QByteArray(R"(["error"])") << json << cannotConnect;
+        QTest::newRow("empty body") << QByteArray("PUT") << u"/profile/me"_s << 500 << QByteArray() << json
+                                    << cannotConnect;
+    }
+
+    void failureTextFollowsTheAnswer()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, expected);
+
+        TestEnvironment env;
+        env.server.enqueue(method, path, {status, body, contentType, {}});
+        ApiService &api = env.container.read(apiServiceProvider);
+
+        QCOMPARE(failureOf(call(api, method, path)), expected);
+        QVERIFY(env.server.requestsTo("POST", u"/auth/refresh"_s).isEmpty());
+    }
+
+    void serverMessageKeepsItsJsonType()
+    {
+        TestEnvironment env;
+        env.server.answer("GET", u"/sessions"_s, 400, R"({"error":{"campo":"genre"}})");
+        try {
+            await(env.container.read(apiServiceProvider).get(u"/sessions"_s));
+            QFAIL("the request should fail");
+        } catch (const ApiFailure &failure) {
+            QCOMPARE(failure.message().toObject().value(u"campo"_s).toString(), u"genre"_s);
+        }
+    }
+
+    void successStatusesDeliverTheDecodedBody_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonValue>("expected");
+
+        QTest::newRow("200 object") << 200 << QByteArray(R"({"ok":true})") << QJsonValue(QJsonObject{{u"ok"_s, true}});
+        QTest::newRow("200 array") << 200 << QByteArray("[1,2]") << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("201 object") << 201 << QByteArray(R"({"id":7})") << QJsonValue(QJsonObject{{u"id"_s, 7}});
+        QTest::newRow("204 no content") << 204 << QByteArray() << QJsonValue(QJsonValue::Null);
+        QTest::newRow("200 bare string") << 200 << QByteArray("\"https://audio.example/x\"")
+                                         << QJsonValue(u"https://audio.example/x"_s);
+        QTest::newRow("200 bare number") << 200 << QByteArray("12") << QJsonValue(12);
+        QTest::newRow("200 text that is not JSON") << 200 << QByteArray("hola") << QJsonValue(u"hola"_s);
+    }
+
+    void successStatusesDeliverTheDecodedBody()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonValue, expected);
+
+        TestEnvironment env;
+        env.server.answer("GET", u"/thing"_s, status, body);
+        QCOMPARE(await(env.container.read(apiServiceProvider).get(u"/thing"_s)), expected);
+    }
+
+    void bearerHeaderCarriesTheStoredToken_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<QByteArray>("expectedHeader");
+
+        QTest::newRow("no token: no header") << std::optional<QString>() << QByteArray();
+        QTest::newRow("token") << std::optional<QString>(u"abc.def"_s) << QByteArray("Bearer abc.def");
+        // HTTP drops the trailing blank of "Bearer " on the way; the header is still there.
+        QTest::newRow("empty token is still sent") << std::optional<QString>(u""_s) << QByteArray("Bearer");
+    }
+
+    void bearerHeaderCarriesTheStoredToken()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(QByteArray, expectedHeader);
+
+        TestEnvironment env;
+        if (stored)
+            env.store->setValue(u"jwt_token"_s, *stored);
+        env.server.answer("GET", u"/auth/whatever"_s, 200, "{}");
+        await(env.container.read(apiServiceProvider).get(u"/auth/whatever"_s));
+
+        const auto request = env.server.requests().constFirst();
+        QCOMPARE(request.hasHeader("Authorization"), stored.has_value());
+        QCOMPARE(request.header("Authorization"), expectedHeader);
+    }
+
+    void verbsSendTheirMethodAndJsonBody_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QByteArray>("expectedBody");
+
+        QTest::newRow("POST with data") << QByteArray("POST") << QJsonObject{{u"stars"_s, 8}} << QByteArray(R"({"stars":8})");
+        QTest::newRow("POST empty map") << QByteArray("POST") << QJsonObject{} << QByteArray("{}");
+        QTest::newRow("PUT") << QByteArray("PUT") << QJsonObject{{u"bio"_s, QJsonValue::Null}}
+                             << QByteArray(R"({"bio":null})");
+        QTest::newRow("PATCH") << QByteArray("PATCH") << QJsonObject{{u"genre"_s, u"Techno"_s}}
+                               << QByteArray(R"({"genre":"Techno"})");
+    }
+
+    void verbsSendTheirMethodAndJsonBody()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QJsonObject, data);
+        QFETCH(QByteArray, expectedBody);
+
+        TestEnvironment env;
+        env.server.answer(method, u"/x"_s, 200, "{}");
+        ApiService &api = env.container.read(apiServiceProvider);
+        if (method == "POST")
+            await(api.post(u"/x"_s, data));
+        else if (method == "PUT")
+            await(api.put(u"/x"_s, data));
+        else
+            await(api.patch(u"/x"_s, data));
+
+        const auto request = env.server.requests().constFirst();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.body, expectedBody);
+        QVERIFY(request.header("Content-Type").startsWith("application/json"));
+    }
+
+    void deleteSendsNoBody()
+    {
+        TestEnvironment env;
+        env.server.answer("DELETE", u"/collectives/4"_s, 204, {});
+        QCOMPARE(await(env.container.read(apiServiceProvider).deleteResource(u"/collectives/4"_s)),
+                 QJsonValue(QJsonValue::Null));
+        QCOMPARE(env.server.requests().constFirst().method, QByteArray("DELETE"));
+        QVERIFY(env.server.requests().constFirst().body.isEmpty());
+    }
+
+    void multipartSendsOneFilePart_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("expectedType");
+
+        QTest::newRow("png") << u"retrato.png"_s << u"image/png"_s;
+        QTest::newRow("jpg") << u"foto.JPG"_s << u"image/jpeg"_s;
+        QTest::newRow("no extension") << u"imagen"_s << u"application/octet-stream"_s;
+        QTest::newRow("unknown extension") << u"raro.zzqq"_s << u"application/octet-stream"_s;
+    }
+
+    void multipartSendsOneFilePart()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, expectedType);
+
+        TestEnvironment env;
+        env.server.answer("POST", u"/profile/picture"_s, 200, R"({"url":"x"})");
+        QByteArray bytes("\x89PNG\r\n\x1a\n\0\xff binary", 18);
+        bytes.append(QByteArray(100000, '\x7f'));
+        await(env.container.read(apiServiceProvider)
+                  .postMultipart(u"/profile/picture"_s, {fileName, bytes}, u"profile_picture"_s));
+
+        const auto request = env.server.requests().constFirst();
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data"));
+        QCOMPARE(request.files.size(), 1);
+        QCOMPARE(request.files[0].name, u"profile_picture"_s);
+        QCOMPARE(request.files[0].fileName, fileName);
+        QCOMPARE(request.files[0].contentType, expectedType);
+        QCOMPARE(request.files[0].content, bytes);
+    }
+
+    void unreadableFileFailsWithItsOwnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, PickedFile::fromPath(u"no-such-dir/no-such-file.png"_s));
+    }
+
+    void serverValuesInPathsStayOneSegment()
+    {
+        TestEnvironment env;
+        const QString path = u"/sessions/stream_url/"_s + pathSegment(u"../a/b?c d#e%"_s);
+        env.server.answer("GET", u"/sessions/stream_url/../a/b?c d#e%"_s, 200, R"({"url":"u"})");
+        await(env.container.read(apiServiceProvider).get(path));
+        QCOMPARE(env.server.requests().constFirst().target, u"/sessions/stream_url/..%2Fa%2Fb%3Fc%20d%23e%25"_s);
+    }
+
+    void redirectToAnotherOriginIsNotFollowed()
+    {
+        TestEnvironment env;
+        FakeHttpServer elsewhere;
+        elsewhere.answer("GET", u"/steal"_s, 200, "{}");
+        env.signIn();
+        env.server.enqueue("GET", u"/sessions"_s,
+                           {302, {}, "text/plain", {{"Location", elsewhere.baseUrl().toString().toUtf8() + "/steal"}}});
+
+        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)), cannotConnect);
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void connectionRefused()
+    {
+        TestEnvironment env;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        env.baseUrl = QUrl(u"http://127.0.0.1:%1"_s.arg(closed.serverPort()));
+        closed.close();
+        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)), cannotConnect);
+    }
+
+    // A server that accepts the TCP connection but never completes the TLS handshake.
+    void connectTimeout()
+    {
+        TestEnvironment env;
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        env.baseUrl = QUrl(u"https://127.0.0.1:%1"_s.arg(silent.serverPort()));
+
+        QCoro::Task<QJsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
+        QTRY_VERIFY(silent.hasPendingConnections());
+        QCOMPARE(env.scheduler->startedCount(), 1); // only the connect timer
+        env.scheduler->advance(14999ms);
+        QVERIFY(!request.isReady());
+        env.scheduler->advance(1ms);
+        QCOMPARE(failureOf(std::move(request)), cannotConnect);
+    }
+
+    // Connected and asked, but the answer never comes.
+    void receiveTimeoutIsNotAConnectionFailure()
+    {
+        TestEnvironment env;
+        env.server.enqueue("GET", u"/sessions"_s, {200, "[]", "application/json", {}, true});
+
+        QCoro::Task<QJsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
+        QTRY_VERIFY(env.server.requests().size() == 1 && env.scheduler->startedCount() >= 2);
+        env.scheduler->advance(15000ms);
+        QCOMPARE(failureOf(std::move(request)), u"Exception: El servidor tardó demasiado en responder."_s);
+        env.server.release();
+    }
+
+    void checkBaseUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("https") << u"https://api.example.org"_s << true;
+        QTest::newRow("http loopback v4") << u"http://127.0.0.1:8080"_s << true;
+        QTest::newRow("http localhost") << u"http://localhost:5000"_s << true;
+        QTest::newRow("http loopback v6") << u"http://[::1]:5000"_s << true;
+        QTest::newRow("http elsewhere") << u"http://api.example.org"_s << false;
+        QTest::newRow("http private address") << u"http://192.168.1.10"_s << false;
+        QTest::newRow("http lookalike host") << u"http://localhost.example.org"_s << false;
+        QTest::newRow("other scheme") << u"ftp://api.example.org"_s << false;
+        QTest::newRow("no host") << u"https://"_s << false;
+        QTest::newRow("not a URL") << u"esto no es"_s << false;
+    }
+
+    void checkBaseUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        const BaseUrlCheck check = sonovela::checkBaseUrl(url);
+        QCOMPARE(check.problem.isEmpty(), accepted);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiService)
+#include "test_api_service.moc"
