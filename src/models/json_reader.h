@@ -1,0 +1,79 @@
+#pragma once
+
+#include "models/record_type_error.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace sonovela {
+
+// Reads the members of one JSON object by the rules every record follows: a required member
+// must be present, not null and of its type; an optional one may be absent or null (nullopt);
+// any other value raises a RecordTypeError naming the member. Keys are Latin-1 literals so a
+// lookup allocates nothing.
+class JsonReader {
+public:
+    explicit JsonReader(QJsonObject object) : m_object(std::move(object)) {}
+
+    // Integers are JSON numbers with a whole value that fits in 64 bits.
+    qint64 requiredInteger(QLatin1StringView key) const;
+    std::optional<qint64> optionalInteger(QLatin1StringView key) const;
+    // Numbers accept integers and fractions alike.
+    double requiredNumber(QLatin1StringView key) const;
+    std::optional<double> optionalNumber(QLatin1StringView key) const;
+    QString requiredText(QLatin1StringView key) const;
+    std::optional<QString> optionalText(QLatin1StringView key) const;
+    bool requiredBoolean(QLatin1StringView key) const;
+    std::optional<bool> optionalBoolean(QLatin1StringView key) const;
+    std::optional<QJsonObject> optionalObject(QLatin1StringView key) const;
+    // An ISO 8601 date-time text; a text that does not parse is an error, not a missing value.
+    std::optional<QDateTime> optionalDateTime(QLatin1StringView key) const;
+
+    // A nested record; its failures name the member path, e.g. "collective.id".
+    template<typename Record>
+    std::optional<Record> optionalRecord(QLatin1StringView key) const
+    {
+        const std::optional<QJsonObject> object = optionalObject(key);
+        if (!object)
+            return std::nullopt;
+        try {
+            return Record::fromJson(*object);
+        } catch (const RecordTypeError &error) {
+            throw error.insideMember(key);
+        }
+    }
+
+private:
+    QJsonObject m_object;
+};
+
+// How a JSON value looked, for the text of a RecordTypeError: "es null", "es el texto \"42\"", ...
+QString describeReceived(const QJsonValue &value);
+
+// Builds one record per element, all or nothing: an element that is not an object, or that its
+// record refuses, fails the whole list with a RecordTypeError naming the element's position.
+template<typename Record>
+QList<Record> readRecordArray(const QJsonArray &array)
+{
+    QList<Record> records;
+    records.reserve(array.size());
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        const QJsonValue element = array.at(index);
+        if (!element.isObject())
+            throw RecordTypeError(QString(), ExpectedJson::Object, describeReceived(element)).insideElement(index);
+        try {
+            records.append(Record::fromJson(element.toObject()));
+        } catch (const RecordTypeError &error) {
+            throw error.insideElement(index);
+        }
+    }
+    return records;
+}
+
+} // namespace sonovela
