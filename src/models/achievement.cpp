@@ -10,6 +10,19 @@ namespace sonovela {
 
 namespace {
 
+// The members read, built on first use; each remembers where it was last found.
+struct Keys {
+    const JsonKey id{u"id"_s};
+    const JsonKey name{u"name"_s};
+    const JsonKey description{u"description"_s};
+    const JsonKey rarity{u"rarity"_s};
+    const JsonKey achievementType{u"achievement_type"_s};
+    const JsonKey iconUrl{u"icon_url"_s};
+    const JsonKey unlockPercentage{u"unlock_percentage"_s};
+    const JsonKey isImplemented{u"is_implemented"_s};
+    const JsonKey unlockedAt{u"unlocked_at"_s};
+};
+
 template<typename Enum>
 using NamedValue = std::pair<Enum, QLatin1StringView>;
 
@@ -39,17 +52,18 @@ Enum valueNamed(const QString &text, const NamedValue<Enum> (&names)[count])
 
 Achievement Achievement::fromJson(const QJsonObject &json)
 {
+    static const Keys key;
     const JsonReader read(json);
     Achievement achievement;
-    achievement.m_id = read.requiredInteger("id"_L1);
-    achievement.m_name = read.requiredText("name"_L1);
-    achievement.m_description = read.requiredText("description"_L1);
-    achievement.m_rarity = _rarityFromString(read.requiredText("rarity"_L1));
-    achievement.m_achievementType = _achievementTypeFromString(read.requiredText("achievement_type"_L1));
-    achievement.m_iconUrl = read.optionalText("icon_url"_L1);
-    achievement.m_unlockPercentage = read.requiredNumber("unlock_percentage"_L1);
-    achievement.m_isImplemented = read.requiredBoolean("is_implemented"_L1);
-    achievement.m_unlockedAt = read.optionalDateTime("unlocked_at"_L1);
+    achievement.m_id = read.requiredInteger(key.id);
+    achievement.m_name = read.requiredText(key.name);
+    achievement.m_description = read.requiredText(key.description);
+    achievement.m_rarity = _rarityFromString(read.requiredText(key.rarity));
+    achievement.m_achievementType = _achievementTypeFromString(read.requiredText(key.achievementType));
+    achievement.m_iconUrl = read.optionalText(key.iconUrl);
+    achievement.m_unlockPercentage = read.requiredNumber(key.unlockPercentage);
+    achievement.m_isImplemented = read.requiredBoolean(key.isImplemented);
+    achievement.m_unlockedAt = read.optionalDateTime(key.unlockedAt);
     return achievement;
 }
 

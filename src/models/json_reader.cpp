@@ -1,5 +1,7 @@
 #include "models/json_reader.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace sonovela {
@@ -9,44 +11,47 @@ namespace {
 // Long server texts are cut in error messages; the member name is what matters.
 constexpr qsizetype shownTextLength = 40;
 
-bool isAbsent(const QJsonValue &value)
+bool isAbsent(const QCborValue &value)
 {
     return value.isUndefined() || value.isNull();
 }
 
-// The JSON parser keeps whole numbers that fit in 64 bits as integers, so toInteger is exact
-// for them; it answers 0 both for 0 and for anything that is not such a number.
-std::optional<qint64> toWholeNumber(const QJsonValue &value)
+// Whole numbers that fit in 64 bits. The JSON parser stores those as integers already; a double
+// only arrives here from an object built in code, and then follows the same rule.
+std::optional<qint64> toWholeNumber(const QCborValue &value)
 {
+    if (value.isInteger())
+        return value.toInteger();
     if (!value.isDouble())
         return std::nullopt;
-    const qint64 integer = value.toInteger();
-    if (integer == 0 && value.toDouble() != 0.0)
+    constexpr double twoToThe63 = 9223372036854775808.0;
+    const double number = value.toDouble();
+    if (std::trunc(number) != number || number < -twoToThe63 || number >= twoToThe63)
         return std::nullopt;
-    return integer;
+    return qint64(number);
 }
 
-std::optional<double> toNumber(const QJsonValue &value)
+std::optional<double> toNumber(const QCborValue &value)
 {
-    return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
+    return value.isInteger() || value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
 }
 
-std::optional<QString> toText(const QJsonValue &value)
+std::optional<QString> toText(const QCborValue &value)
 {
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
 
-std::optional<bool> toBoolean(const QJsonValue &value)
+std::optional<bool> toBoolean(const QCborValue &value)
 {
     return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
 }
 
-std::optional<QJsonObject> toObject(const QJsonValue &value)
+std::optional<QJsonObject> toObject(const QCborValue &value)
 {
-    return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
+    return value.isMap() ? std::optional(value.toMap().toJsonObject()) : std::nullopt;
 }
 
-std::optional<QDateTime> toDateTime(const QJsonValue &value)
+std::optional<QDateTime> toDateTime(const QCborValue &value)
 {
     if (!value.isString())
         return std::nullopt;
@@ -54,23 +59,30 @@ std::optional<QDateTime> toDateTime(const QJsonValue &value)
     return dateTime.isValid() ? std::optional(std::move(dateTime)) : std::nullopt;
 }
 
+RecordTypeError typeError(const JsonKey &key, ExpectedJson expected, const QCborValue &value)
+{
+    // toJsonValue() would turn an absent member into null.
+    const QJsonValue received = value.isUndefined() ? QJsonValue(QJsonValue::Undefined) : value.toJsonValue();
+    return RecordTypeError(key.name(), expected, describeReceived(received));
+}
+
 template<typename Convert>
-auto readOptional(const QJsonValue &value, QLatin1StringView key, ExpectedJson expected, Convert convert)
+auto readOptional(const QCborValue &value, const JsonKey &key, ExpectedJson expected, Convert convert)
     -> decltype(convert(value))
 {
     if (isAbsent(value))
         return std::nullopt;
     auto converted = convert(value);
     if (!converted)
-        throw RecordTypeError(key.toString(), expected, describeReceived(value));
+        throw typeError(key, expected, value);
     return converted;
 }
 
 template<typename Convert>
-auto readRequired(const QJsonValue &value, QLatin1StringView key, ExpectedJson expected, Convert convert)
+auto readRequired(const QCborValue &value, const JsonKey &key, ExpectedJson expected, Convert convert)
 {
     if (isAbsent(value))
-        throw RecordTypeError(key.toString(), expected, describeReceived(value));
+        throw typeError(key, expected, value);
     return *readOptional(value, key, expected, convert);
 }
 
@@ -100,54 +112,77 @@ QString describeReceived(const QJsonValue &value)
     return {};
 }
 
-qint64 JsonReader::requiredInteger(QLatin1StringView key) const
+JsonReader::JsonReader(const QJsonObject &object)
+    : m_object(object), m_members(QCborMap::fromJsonObject(object))
 {
-    return readRequired(m_object.value(key), key, ExpectedJson::Integer, toWholeNumber);
 }
 
-std::optional<qint64> JsonReader::optionalInteger(QLatin1StringView key) const
+// QJsonObject finds a key by binary search at some 800 instructions a lookup, about what
+// parsing the member cost. Checking the member's last position first makes most lookups in a
+// list one in-place comparison; the search remains the fallback, so a hint is never trusted.
+QCborValue JsonReader::find(const JsonKey &key) const
 {
-    return readOptional(m_object.value(key), key, ExpectedJson::Integer, toWholeNumber);
+    const qsizetype hint = key.m_lastIndex.load(std::memory_order_relaxed);
+    if (hint >= 0 && hint < m_members.size()) {
+        const QCborMap::ConstIterator member = m_members.constBegin() + hint;
+        if (member.key() == key.m_cborName)
+            return member.value();
+    }
+    const QJsonObject::const_iterator found = m_object.constFind(key.name());
+    if (found == m_object.constEnd())
+        return QCborValue(QCborValue::Undefined);
+    key.m_lastIndex.store(found - m_object.constBegin(), std::memory_order_relaxed);
+    return QCborValue::fromJsonValue(*found);
 }
 
-double JsonReader::requiredNumber(QLatin1StringView key) const
+qint64 JsonReader::requiredInteger(const JsonKey &key) const
 {
-    return readRequired(m_object.value(key), key, ExpectedJson::Number, toNumber);
+    return readRequired(find(key), key, ExpectedJson::Integer, toWholeNumber);
 }
 
-std::optional<double> JsonReader::optionalNumber(QLatin1StringView key) const
+std::optional<qint64> JsonReader::optionalInteger(const JsonKey &key) const
 {
-    return readOptional(m_object.value(key), key, ExpectedJson::Number, toNumber);
+    return readOptional(find(key), key, ExpectedJson::Integer, toWholeNumber);
 }
 
-QString JsonReader::requiredText(QLatin1StringView key) const
+double JsonReader::requiredNumber(const JsonKey &key) const
 {
-    return readRequired(m_object.value(key), key, ExpectedJson::Text, toText);
+    return readRequired(find(key), key, ExpectedJson::Number, toNumber);
 }
 
-std::optional<QString> JsonReader::optionalText(QLatin1StringView key) const
+std::optional<double> JsonReader::optionalNumber(const JsonKey &key) const
 {
-    return readOptional(m_object.value(key), key, ExpectedJson::Text, toText);
+    return readOptional(find(key), key, ExpectedJson::Number, toNumber);
 }
 
-bool JsonReader::requiredBoolean(QLatin1StringView key) const
+QString JsonReader::requiredText(const JsonKey &key) const
 {
-    return readRequired(m_object.value(key), key, ExpectedJson::Boolean, toBoolean);
+    return readRequired(find(key), key, ExpectedJson::Text, toText);
 }
 
-std::optional<bool> JsonReader::optionalBoolean(QLatin1StringView key) const
+std::optional<QString> JsonReader::optionalText(const JsonKey &key) const
 {
-    return readOptional(m_object.value(key), key, ExpectedJson::Boolean, toBoolean);
+    return readOptional(find(key), key, ExpectedJson::Text, toText);
 }
 
-std::optional<QJsonObject> JsonReader::optionalObject(QLatin1StringView key) const
+bool JsonReader::requiredBoolean(const JsonKey &key) const
 {
-    return readOptional(m_object.value(key), key, ExpectedJson::Object, toObject);
+    return readRequired(find(key), key, ExpectedJson::Boolean, toBoolean);
 }
 
-std::optional<QDateTime> JsonReader::optionalDateTime(QLatin1StringView key) const
+std::optional<bool> JsonReader::optionalBoolean(const JsonKey &key) const
 {
-    return readOptional(m_object.value(key), key, ExpectedJson::DateTime, toDateTime);
+    return readOptional(find(key), key, ExpectedJson::Boolean, toBoolean);
+}
+
+std::optional<QJsonObject> JsonReader::optionalObject(const JsonKey &key) const
+{
+    return readOptional(find(key), key, ExpectedJson::Object, toObject);
+}
+
+std::optional<QDateTime> JsonReader::optionalDateTime(const JsonKey &key) const
+{
+    return readOptional(find(key), key, ExpectedJson::DateTime, toDateTime);
 }
 
 } // namespace sonovela

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "models/json_key.h"
 #include "models/record_type_error.h"
+
+#include <QCborMap>
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
@@ -15,29 +17,28 @@ namespace sonovela {
 
 // Reads the members of one JSON object by the rules every record follows: a required member
 // must be present, not null and of its type; an optional one may be absent or null (nullopt);
-// any other value raises a RecordTypeError naming the member. Keys are Latin-1 literals so a
-// lookup allocates nothing.
+// any other value raises a RecordTypeError naming the member.
 class JsonReader {
 public:
-    explicit JsonReader(QJsonObject object) : m_object(std::move(object)) {}
+    explicit JsonReader(const QJsonObject &object);
 
     // Integers are JSON numbers with a whole value that fits in 64 bits.
-    qint64 requiredInteger(QLatin1StringView key) const;
-    std::optional<qint64> optionalInteger(QLatin1StringView key) const;
+    qint64 requiredInteger(const JsonKey &key) const;
+    std::optional<qint64> optionalInteger(const JsonKey &key) const;
     // Numbers accept integers and fractions alike.
-    double requiredNumber(QLatin1StringView key) const;
-    std::optional<double> optionalNumber(QLatin1StringView key) const;
-    QString requiredText(QLatin1StringView key) const;
-    std::optional<QString> optionalText(QLatin1StringView key) const;
-    bool requiredBoolean(QLatin1StringView key) const;
-    std::optional<bool> optionalBoolean(QLatin1StringView key) const;
-    std::optional<QJsonObject> optionalObject(QLatin1StringView key) const;
+    double requiredNumber(const JsonKey &key) const;
+    std::optional<double> optionalNumber(const JsonKey &key) const;
+    QString requiredText(const JsonKey &key) const;
+    std::optional<QString> optionalText(const JsonKey &key) const;
+    bool requiredBoolean(const JsonKey &key) const;
+    std::optional<bool> optionalBoolean(const JsonKey &key) const;
+    std::optional<QJsonObject> optionalObject(const JsonKey &key) const;
     // An ISO 8601 date-time text; a text that does not parse is an error, not a missing value.
-    std::optional<QDateTime> optionalDateTime(QLatin1StringView key) const;
+    std::optional<QDateTime> optionalDateTime(const JsonKey &key) const;
 
     // A nested record; its failures name the member path, e.g. "collective.id".
     template<typename Record>
-    std::optional<Record> optionalRecord(QLatin1StringView key) const
+    std::optional<Record> optionalRecord(const JsonKey &key) const
     {
         const std::optional<QJsonObject> object = optionalObject(key);
         if (!object)
@@ -45,12 +46,16 @@ public:
         try {
             return Record::fromJson(*object);
         } catch (const RecordTypeError &error) {
-            throw error.insideMember(key);
+            throw error.insideMember(key.name());
         }
     }
 
 private:
+    // The member's value; Undefined when absent.
+    QCborValue find(const JsonKey &key) const;
+
     QJsonObject m_object;
+    QCborMap m_members; // the same members, shared, seen through the API that compares keys in place
 };
 
 // How a JSON value looked, for the text of a RecordTypeError: "es null", "es el texto \"42\"", ...

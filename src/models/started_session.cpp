@@ -6,16 +6,31 @@ using namespace Qt::StringLiterals;
 
 namespace sonovela {
 
+namespace {
+
+// The members read, built on first use; each remembers where it was last found.
+struct Keys {
+    const JsonKey id{u"id"_s};
+    const JsonKey placeholderTitle{u"placeholder_title"_s};
+    const JsonKey genre{u"genre"_s};
+    const JsonKey driveFileId{u"drive_file_id"_s};
+    const JsonKey progressMs{u"progress_ms"_s};
+    const JsonKey lastListenedAt{u"last_listened_at"_s};
+};
+
+} // namespace
+
 StartedSession StartedSession::fromJson(const QJsonObject &json)
 {
+    static const Keys key;
     const JsonReader read(json);
     StartedSession session;
-    session.m_id = read.requiredInteger("id"_L1);
-    session.m_placeholderTitle = read.requiredText("placeholder_title"_L1);
-    session.m_genre = read.optionalText("genre"_L1);
-    session.m_driveFileId = read.requiredText("drive_file_id"_L1);
-    session.m_progressMs = read.optionalInteger("progress_ms"_L1);
-    session.m_lastListenedAt = read.optionalText("last_listened_at"_L1);
+    session.m_id = read.requiredInteger(key.id);
+    session.m_placeholderTitle = read.requiredText(key.placeholderTitle);
+    session.m_genre = read.optionalText(key.genre);
+    session.m_driveFileId = read.requiredText(key.driveFileId);
+    session.m_progressMs = read.optionalInteger(key.progressMs);
+    session.m_lastListenedAt = read.optionalText(key.lastListenedAt);
     return session;
 }
 

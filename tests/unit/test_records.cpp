@@ -573,6 +573,27 @@ private Q_SLOTS:
         }
     }
 
+    // Members are looked for where the previous object had them; objects of other shapes must
+    // still read right.
+    void objectsOfDifferentShapesInOneList()
+    {
+        const QJsonObject full = parseObject(fullDetailedSession);
+        QJsonObject shifted = with(full, u"aaa_new_member"_s, "1");
+        shifted.insert(u"title"_s, u"Desplazada"_s);
+        shifted.insert(u"genre"_s, u"Disco"_s);
+        const QJsonObject sparse = parseObject(R"({"id": 7, "title": "Corta", "drive_file_id": "f",
+                                                   "status": "s", "created_at": "c", "dj_id": 3})");
+        const QList<DetailedSession> sessions = readRecordArray<DetailedSession>(QJsonArray{full, shifted, sparse, full});
+        QCOMPARE(sessions[0].title(), u"Amanecer en Ibiza"_s);
+        QCOMPARE(sessions[1].title(), u"Desplazada"_s);
+        QCOMPARE(sessions[1].genre(), u"Disco"_s);
+        QCOMPARE(sessions[1].djId(), 9);
+        QCOMPARE(sessions[2].title(), u"Corta"_s);
+        QCOMPARE(sessions[2].genre(), std::nullopt);
+        QCOMPARE(sessions[2].djId(), 3);
+        QCOMPARE(sessions[3], sessions[0]);
+    }
+
     void errorTextNamesMemberAndType_data()
     {
         QTest::addColumn<QJsonArray>("elements");
