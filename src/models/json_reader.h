@@ -22,7 +22,8 @@ class JsonReader {
 public:
     explicit JsonReader(const QJsonObject &object);
 
-    // Integers are JSON numbers with a whole value that fits in 64 bits.
+    // Integers are JSON numbers with a whole value that fits in 64 bits. Qt's parser stores a
+    // written 3.0 as the integer 3, so it reads as 3; 3.5 and "3" are refused.
     qint64 requiredInteger(const JsonKey &key) const;
     std::optional<qint64> optionalInteger(const JsonKey &key) const;
     // Numbers accept integers and fractions alike.
