@@ -1,0 +1,51 @@
+#include "models/user.h"
+
+#include "models/json_reader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela {
+
+namespace {
+
+// The members read, built on first use; each remembers where it was last found.
+struct Keys {
+    const JsonKey id{u"id"_s};
+    const JsonKey username{u"username"_s};
+    const JsonKey email{u"email"_s};
+    const JsonKey isDj{u"is_dj"_s};
+    const JsonKey profilePictureUrl{u"profile_picture_url"_s};
+    const JsonKey bio{u"bio"_s};
+    const JsonKey socialLinks{u"social_links"_s};
+    const JsonKey driveFolderLink{u"drive_folder_link"_s};
+    const JsonKey averageDjRating{u"average_dj_rating"_s};
+    const JsonKey djRatingIsPublic{u"dj_rating_is_public"_s};
+    const JsonKey createdAt{u"created_at"_s};
+    const JsonKey isVip{u"is_vip"_s};
+    const JsonKey collective{u"collective"_s};
+};
+
+} // namespace
+
+User User::fromJson(const QJsonObject &json)
+{
+    static const Keys key;
+    const JsonReader read(json);
+    User user;
+    user.m_id = read.requiredInteger(key.id);
+    user.m_username = read.requiredText(key.username);
+    user.m_email = read.requiredText(key.email);
+    user.m_isDj = read.requiredBoolean(key.isDj);
+    user.m_profilePictureUrl = read.optionalText(key.profilePictureUrl);
+    user.m_bio = read.optionalText(key.bio);
+    user.m_socialLinks = read.optionalObject(key.socialLinks);
+    user.m_driveFolderLink = read.optionalText(key.driveFolderLink);
+    user.m_averageDjRating = read.optionalNumber(key.averageDjRating);
+    user.m_djRatingIsPublic = read.optionalBoolean(key.djRatingIsPublic);
+    user.m_createdAt = read.requiredText(key.createdAt);
+    user.m_isVip = read.optionalBoolean(key.isVip).value_or(false);
+    user.m_collective = read.optionalRecord<Collective>(key.collective);
+    return user;
+}
+
+} // namespace sonovela
