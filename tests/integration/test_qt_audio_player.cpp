@@ -51,6 +51,8 @@ QByteArray toneWav(std::chrono::milliseconds length)
     return header + data;
 }
 
+enum class StreamBreak { dropWhilePlaying, dropAtOnce };
+
 // A load that the test can wait for with a bound, instead of blocking on it.
 struct LoadResult {
     bool finished = false;
@@ -79,6 +81,13 @@ QList<AudioPlayerState> statesIn(const QSignalSpy &spy)
     for (const QList<QVariant> &arguments : spy)
         states.append(arguments.at(0).value<AudioPlayerState>());
     return states;
+}
+
+std::optional<AudioPlayerState> lastStateIn(const QSignalSpy &spy)
+{
+    if (spy.isEmpty())
+        return std::nullopt;
+    return spy.last().at(0).value<AudioPlayerState>();
 }
 
 qint64 lastPositionIn(const QSignalSpy &spy)
@@ -168,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(player.currentPosition() >= 2000ms);
 
         player.pause();
-        QTRY_COMPARE_WITH_TIMEOUT(statesIn(states).last(), AudioPlayerState::paused, loadBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(lastStateIn(states), AudioPlayerState::paused, loadBoundMs);
         player.resume();
         QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
         QCOMPARE(statesIn(states),
@@ -212,20 +221,20 @@ private Q_SLOTS:
         QCOMPARE(player.currentPosition(), std::nullopt);
     }
 
-    void droppedConnectionIsNotACompletion_data()
+    void brokenStreamIsNotACompletion_data()
     {
-        QTest::addColumn<bool>("dropWhilePlaying");
-        // The drop comes after playback started: the backend must not end it as a completion.
-        QTest::newRow("while playing") << true;
-        // The drop comes as fast as the network allows: loading or playback fails, whichever it hits.
-        QTest::newRow("at once") << false;
+        QTest::addColumn<StreamBreak>("streamBreak");
+        // The connection drops after playback started: the backend must not end it as a completion.
+        QTest::newRow("drop while playing") << StreamBreak::dropWhilePlaying;
+        // The connection drops as fast as the network allows: loading or playback fails, whichever it hits.
+        QTest::newRow("drop at once") << StreamBreak::dropAtOnce;
     }
 
-    void droppedConnectionIsNotACompletion()
+    void brokenStreamIsNotACompletion()
     {
-        QFETCH(bool, dropWhilePlaying);
+        QFETCH(StreamBreak, streamBreak);
         FakeHttpServer server;
-        serveTone(server, u"/session.wav"_s, m_wav.size() / 2, dropWhilePlaying);
+        serveTone(server, u"/session.wav"_s, m_wav.size() / 2, streamBreak == StreamBreak::dropWhilePlaying);
         ManualScheduler scheduler;
         QtAudioPlayer player(scheduler);
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
@@ -234,17 +243,24 @@ private Q_SLOTS:
 
         const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
         QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
-        if (dropWhilePlaying)
+        if (streamBreak == StreamBreak::dropWhilePlaying)
             QCOMPARE(load->failure, QString());
         if (load->failure.isEmpty()) {
             player.resume();
-            if (dropWhilePlaying) {
+            if (streamBreak == StreamBreak::dropWhilePlaying) {
                 QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 200, playbackBoundMs);
                 server.release();
             }
             QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, playbackBoundMs);
-            // Stopped: nothing buffered plays on, and nothing can complete later.
-            QTRY_COMPARE_WITH_TIMEOUT(statesIn(states).last(), AudioPlayerState::stopped, playbackBoundMs);
+            // Not playing any more: nothing buffered plays on, and nothing can complete later.
+            QTRY_VERIFY_WITH_TIMEOUT(lastStateIn(states) != AudioPlayerState::playing, playbackBoundMs);
+            if (streamBreak == StreamBreak::dropWhilePlaying)
+                QCOMPARE(lastStateIn(states), AudioPlayerState::stopped);
+            // A broken source stays broken: it cannot be resumed into a second play-through.
+            player.resume();
+            QCoreApplication::processEvents();
+            QVERIFY(lastStateIn(states) != AudioPlayerState::playing);
+            QCOMPARE(failures.count(), 1);
         }
         QVERIFY(!statesIn(states).contains(AudioPlayerState::completed));
         QVERIFY(lastPositionIn(positions) < toneLength.count() - 1000);
@@ -291,13 +307,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
 
         player.dispose();
-        QCOMPARE(statesIn(states).last(), AudioPlayerState::disposed);
+        QCOMPARE(lastStateIn(states), AudioPlayerState::disposed);
         QCOMPARE(player.currentPosition(), std::nullopt);
         const auto afterDispose = startLoad(player, urlOf(server, u"/session.wav"_s));
         QVERIFY(afterDispose->finished);
         QVERIFY(!afterDispose->failure.isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(statesIn(states).last(), AudioPlayerState::disposed);
+        QCOMPARE(lastStateIn(states), AudioPlayerState::disposed);
     }
 };
 

@@ -73,7 +73,8 @@ QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
 
 QCoro::Task<void> QtAudioPlayer::resume()
 {
-    if (!m_disposed)
+    // A broken stream was already reported; replaying its buffered part would only break again.
+    if (!m_disposed && m_ending != Ending::failed)
         m_player->play();
     co_return;
 }
@@ -154,7 +155,8 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
 {
     switch (state) {
     case QMediaPlayer::PlayingState:
-        m_ending = Ending::none; // a new play-through, also after an end
+        if (m_ending == Ending::completed)
+            m_ending = Ending::none; // played again after its end: a new play-through
         Q_EMIT stateChanged(AudioPlayerState::playing);
         break;
     case QMediaPlayer::PausedState:
