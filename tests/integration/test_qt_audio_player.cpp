@@ -221,6 +221,28 @@ private Q_SLOTS:
         QCOMPARE(player.currentPosition(), std::nullopt);
     }
 
+    void newerSourceReplacesAPendingOne()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
+        silence.held = true;
+        server.enqueue("GET", u"/silent.wav"_s, silence);
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto first = startLoad(player, urlOf(server, u"/silent.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        const auto second = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(first->finished && second->finished, loadBoundMs);
+        QCOMPARE(first->failure, u"replaced by another source"_s);
+        QCOMPARE(second->failure, QString());
+
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
+    }
+
     void brokenStreamIsNotACompletion_data()
     {
         QTest::addColumn<StreamBreak>("streamBreak");
