@@ -155,6 +155,7 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
 {
     switch (state) {
     case QMediaPlayer::PlayingState:
+        m_stopRequested = false; // a stop asked for earlier is over once it plays again
         if (m_ending == Ending::completed)
             m_ending = Ending::none; // played again after its end: a new play-through
         Q_EMIT stateChanged(AudioPlayerState::playing);
