@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -57,10 +58,33 @@ struct FakeHttpServer::State {
             if (answer.held)
                 heldChanged.wait(lock, [this] { return releaseHeld; });
         }
-        out.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             out.set_header(name.toStdString(), value.toStdString());
-        out.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+        // cpp-httplib slices the body for a range request but keeps the status it is given.
+        out.status = answer.status == 200 && !in.ranges.empty() ? 206 : answer.status;
+        if (answer.cutAt) {
+            out.set_content_provider(size_t(answer.body.size()), answer.contentType.toStdString(),
+                                     [this, answer](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         return sendUntilCut(answer, offset, length, sink);
+                                     });
+        } else {
+            out.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+        }
+    }
+
+    // Returning false makes cpp-httplib drop the connection in the middle of the body.
+    bool sendUntilCut(const Answer &answer, size_t offset, size_t length, httplib::DataSink &sink)
+    {
+        const size_t cut = size_t(std::clamp<qsizetype>(*answer.cutAt, 0, answer.body.size()));
+        if (offset < cut) {
+            sink.write(answer.body.constData() + offset, std::min(length, cut - offset));
+            return true;
+        }
+        if (answer.holdCut) {
+            std::unique_lock lock(mutex);
+            heldChanged.wait(lock, [this] { return releaseHeld; });
+        }
+        return false;
     }
 };
 

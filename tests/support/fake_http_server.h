@@ -9,11 +9,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sonovela::testing {
 
 // A scripted HTTP server on 127.0.0.1 with a free port, running on its own thread.
 // Answers are queued per method and path (a path's last answer repeats); every request is recorded.
+// A range request for a 200 answer gets the asked part of its body (206), as file servers do.
 class FakeHttpServer {
 public:
     struct Answer {
@@ -23,6 +25,11 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         // Held answers wait until release() (or the server's end) before they are sent.
         bool held = false;
+        // A connection that breaks half-way: only the body's first cutAt bytes are ever sent, then the
+        // connection drops, also for range requests that resume after the cut.
+        std::optional<qsizetype> cutAt = std::nullopt;
+        // With cutAt: the drop waits for release(), so a client can use the first part before it breaks.
+        bool holdCut = false;
     };
 
     struct FilePart {

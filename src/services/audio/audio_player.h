@@ -14,13 +14,16 @@ enum class AudioPlayerState { stopped, playing, paused, completed, disposed };
 
 // A streaming audio output. Production wraps Qt Multimedia; tests use a scriptable fake.
 // A source that ends or is stopped stays loaded: it is neither looped nor released.
+// The end of a source is one completed state (no stopped before it), and only when its audio
+// really reached its end; a stream that breaks emits playbackFailed instead and stays broken:
+// resume does nothing until a new source is set.
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Completes once the media is loaded; throws AudioSourceError when it fails or does not
-    // load in time. Only http and https URLs are accepted.
+    // Completes once the media is loaded; throws AudioSourceError when it fails, does not load
+    // in time, or is replaced by a newer call. Only http and https URLs are accepted.
     virtual QCoro::Task<void> setSourceUrl(QUrl url) = 0;
     virtual QCoro::Task<void> resume() = 0;
     virtual QCoro::Task<void> pause() = 0;
@@ -36,6 +39,7 @@ public:
 Q_SIGNALS:
     void stateChanged(sonovela::AudioPlayerState state);
     void positionChanged(sonovela::Milliseconds position);
+    // Only once the duration is known.
     void durationChanged(sonovela::Milliseconds duration);
     // The loaded source broke while playing (for example the connection dropped). It is not a completion.
     void playbackFailed(const QString &description);

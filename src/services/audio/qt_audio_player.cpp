@@ -1,0 +1,260 @@
+#include "services/audio/qt_audio_player.h"
+
+#include <QAudioOutput>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcAudio, "sonovela.audio")
+
+namespace sonovela {
+
+namespace {
+
+// Qt chooses its media backend once per process, when the first player is made. GStreamer reports
+// network failures as errors; the FFmpeg backend of Qt 6.4 ends a dropped stream as if it were complete.
+void preferGStreamerBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+}
+
+// Only network streams: Qt's backends would also open file:, data: or qrc: URLs handed out by a server.
+bool isStreamUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http"_s || scheme == u"https"_s);
+}
+
+} // namespace
+
+QtAudioPlayer::QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout, QObject *parent)
+    : AudioPlayer(parent), m_scheduler(scheduler), m_loadTimeout(loadTimeout)
+{
+    preferGStreamerBackend();
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(this);
+    m_player->setAudioOutput(m_output);
+    // Play once and keep the source loaded at its end.
+    m_player->setLoops(1);
+
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatusChanged);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayer::onPlaybackStateChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onErrorOccurred);
+    connect(m_player, &QMediaPlayer::positionChanged, this,
+            [this](qint64 position) { Q_EMIT positionChanged(Milliseconds(position)); });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+        if (duration > 0) // zero means "not known yet"
+            Q_EMIT durationChanged(Milliseconds(duration));
+    });
+}
+
+QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
+{
+    if (m_disposed)
+        throw AudioSourceError("the audio output is disposed");
+    if (!isStreamUrl(url))
+        throw AudioSourceError("only http and https audio streams can be played");
+
+    settleLoad(u"replaced by another source"_s);
+    m_loaded = false;
+    m_ending = Ending::none;
+    if (m_player->playbackState() != QMediaPlayer::StoppedState)
+        m_stopRequested = true;
+
+    m_load.emplace();
+    const PendingSourceLoad outcome = m_load->outcome;
+    m_load->timeout = m_scheduler.singleShot(m_loadTimeout, [this] { abandonLoad(); });
+    m_player->setSource(url);
+    co_await outcome.wait();
+}
+
+QCoro::Task<void> QtAudioPlayer::resume()
+{
+    // A broken stream was already reported; replaying its buffered part would only break again.
+    if (!m_disposed && m_ending != Ending::failed)
+        m_player->play();
+    co_return;
+}
+
+QCoro::Task<void> QtAudioPlayer::pause()
+{
+    if (!m_disposed)
+        m_player->pause();
+    co_return;
+}
+
+QCoro::Task<void> QtAudioPlayer::stop()
+{
+    if (!m_disposed && m_player->playbackState() != QMediaPlayer::StoppedState) {
+        m_stopRequested = true;
+        m_player->stop();
+    }
+    co_return;
+}
+
+QCoro::Task<void> QtAudioPlayer::seek(Milliseconds position)
+{
+    if (!m_disposed)
+        m_player->setPosition(position.count());
+    co_return;
+}
+
+std::optional<Milliseconds> QtAudioPlayer::currentPosition() const
+{
+    if (m_disposed || !m_loaded)
+        return std::nullopt;
+    return Milliseconds(m_player->position());
+}
+
+QCoro::Task<void> QtAudioPlayer::setVolume(double volume)
+{
+    if (!m_disposed)
+        m_output->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+    co_return;
+}
+
+void QtAudioPlayer::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    settleLoad(u"the audio output was disposed"_s);
+    disconnect(m_player, nullptr, this, nullptr);
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_player->setAudioOutput(nullptr);
+    m_loaded = false;
+    Q_EMIT stateChanged(AudioPlayerState::disposed);
+}
+
+void QtAudioPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+{
+    switch (status) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        if (m_load) {
+            m_loaded = true;
+            settleLoad(std::nullopt);
+        }
+        break;
+    case QMediaPlayer::InvalidMedia:
+        onErrorOccurred(QMediaPlayer::FormatError, m_player->errorString());
+        break;
+    case QMediaPlayer::EndOfMedia:
+        onEndOfMedia();
+        break;
+    default:
+        break;
+    }
+}
+
+void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
+{
+    switch (state) {
+    case QMediaPlayer::PlayingState:
+        m_stopRequested = false; // a stop asked for earlier is over once it plays again
+        if (m_ending == Ending::completed)
+            m_ending = Ending::none; // played again after its end: a new play-through
+        Q_EMIT stateChanged(AudioPlayerState::playing);
+        break;
+    case QMediaPlayer::PausedState:
+        Q_EMIT stateChanged(AudioPlayerState::paused);
+        break;
+    case QMediaPlayer::StoppedState:
+        if (std::exchange(m_stopRequested, false)) {
+            Q_EMIT stateChanged(AudioPlayerState::stopped);
+        } else {
+            // The backend stops before it says why (end of media, error): decide once it has said it.
+            QMetaObject::invokeMethod(this, &QtAudioPlayer::reportUnexplainedStop, Qt::QueuedConnection);
+        }
+        break;
+    }
+}
+
+void QtAudioPlayer::reportUnexplainedStop()
+{
+    // A completion stands for the stop; anything else (a failure, no reason) is a plain stop.
+    if (m_disposed || m_ending == Ending::completed || m_player->playbackState() != QMediaPlayer::StoppedState)
+        return;
+    Q_EMIT stateChanged(AudioPlayerState::stopped);
+}
+
+void QtAudioPlayer::onErrorOccurred(QMediaPlayer::Error error, const QString &description)
+{
+    if (error == QMediaPlayer::NoError)
+        return;
+    const QString text = description.isEmpty() ? u"the audio stream cannot be played"_s : description;
+    if (m_load) {
+        qCWarning(lcAudio) << "Audio source failed to load:" << text;
+        settleLoad(text);
+    } else if (m_loaded) {
+        failStream(text);
+    }
+}
+
+void QtAudioPlayer::onEndOfMedia()
+{
+    if (m_ending != Ending::none)
+        return;
+    if (!reachedEnd()) {
+        failStream(u"the audio stream ended before its end"_s);
+        return;
+    }
+    m_ending = Ending::completed;
+    Q_EMIT stateChanged(AudioPlayerState::completed);
+}
+
+// Some backends end a stream whose connection dropped as if it had completed.
+bool QtAudioPlayer::reachedEnd() const
+{
+    const qint64 duration = m_player->duration();
+    if (duration <= 0)
+        return true; // a stream of unknown length: only an error can tell it broke
+    const qint64 tolerance = std::max<qint64>(1000, duration / 100);
+    return m_player->position() >= duration - tolerance;
+}
+
+void QtAudioPlayer::failStream(const QString &description)
+{
+    if (m_ending != Ending::none)
+        return;
+    m_ending = Ending::failed;
+    qCWarning(lcAudio) << "Audio stream broke:" << description;
+    Q_EMIT playbackFailed(description);
+    // Whatever is still buffered must not play on as if nothing happened.
+    if (m_player->playbackState() != QMediaPlayer::StoppedState) {
+        m_stopRequested = true;
+        m_player->stop();
+    }
+}
+
+void QtAudioPlayer::settleLoad(std::optional<QString> failure)
+{
+    if (!m_load)
+        return;
+    PendingSourceLoad outcome = m_load->outcome;
+    m_load.reset();
+    // The waiter resumes from the event loop, never inside a backend signal it might re-enter.
+    QMetaObject::invokeMethod(
+        this,
+        [outcome, failure]() mutable {
+            if (failure)
+                outcome.fail(*failure);
+            else
+                outcome.succeed();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtAudioPlayer::abandonLoad()
+{
+    qCWarning(lcAudio) << "Audio source did not load in time";
+    settleLoad(u"the audio stream did not load in time"_s);
+    // Drops the pending connection, so a server that never answers costs nothing more.
+    m_player->setSource(QUrl());
+}
+
+} // namespace sonovela

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "services/audio/audio_player.h"
+#include "services/audio/pending_source_load.h"
+
+#include <QMediaPlayer>
+
+#include <optional>
+
+class QAudioOutput;
+
+namespace sonovela {
+
+// The production output: Qt Multimedia (GStreamer backend) playing http(s) streams.
+// A broken stream is reported through playbackFailed, never as completed.
+class QtAudioPlayer final : public AudioPlayer {
+    Q_OBJECT
+public:
+    static constexpr Milliseconds defaultLoadTimeout{20000};
+
+    explicit QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout = defaultLoadTimeout,
+                           QObject *parent = nullptr);
+
+    QCoro::Task<void> setSourceUrl(QUrl url) override;
+    QCoro::Task<void> resume() override;
+    QCoro::Task<void> pause() override;
+    QCoro::Task<void> stop() override;
+    QCoro::Task<void> seek(Milliseconds position) override;
+    std::optional<Milliseconds> currentPosition() const override;
+    QCoro::Task<void> setVolume(double volume) override;
+    void dispose() override;
+
+private:
+    struct Load {
+        PendingSourceLoad outcome;
+        TimerPtr timeout;
+    };
+
+    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
+    void onErrorOccurred(QMediaPlayer::Error error, const QString &description);
+    void onEndOfMedia();
+    void reportUnexplainedStop();
+    void failStream(const QString &description);
+    void settleLoad(std::optional<QString> failure);
+    void abandonLoad();
+    bool reachedEnd() const;
+
+    Scheduler &m_scheduler;
+    Milliseconds m_loadTimeout;
+    QMediaPlayer *m_player;
+    QAudioOutput *m_output;
+
+    enum class Ending { none, completed, failed };
+
+    std::optional<Load> m_load;
+    bool m_loaded = false;
+    // How the current play-through ended; backend noise after that is ignored.
+    Ending m_ending = Ending::none;
+    // A stop we asked for; an unrequested stop waits to see whether an end or an error explains it.
+    bool m_stopRequested = false;
+    bool m_disposed = false;
+};
+
+} // namespace sonovela

@@ -1,0 +1,343 @@
+#include "fake_http_server.h"
+#include "manual_scheduler.h"
+#include "services/audio/qt_audio_player.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+using namespace sonovela;
+using namespace sonovela::testing;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int sampleRate = 8000;
+constexpr auto toneLength = 3000ms;
+// Real audio runs in real time: a bound on each wait, with room for a slow machine.
+constexpr int playbackBoundMs = 20000;
+constexpr int loadBoundMs = 10000;
+
+// A mono 16-bit PCM WAV file playing a 440 Hz tone.
+QByteArray toneWav(std::chrono::milliseconds length)
+{
+    const qint32 samples = qint32(sampleRate * length.count() / 1000);
+    QByteArray data(samples * 2, Qt::Uninitialized);
+    for (qint32 i = 0; i < samples; ++i) {
+        const auto value = qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / sampleRate));
+        qToLittleEndian(value, data.data() + 2 * i);
+    }
+    QByteArray header;
+    auto append32 = [&header](quint32 value) { header.append(reinterpret_cast<const char *>(&value), 4); };
+    auto append16 = [&header](quint16 value) { header.append(reinterpret_cast<const char *>(&value), 2); };
+    header.append("RIFF");
+    append32(quint32(36 + data.size()));
+    header.append("WAVEfmt ");
+    append32(16);
+    append16(1); // PCM
+    append16(1); // mono
+    append32(sampleRate);
+    append32(sampleRate * 2);
+    append16(2);
+    append16(16);
+    header.append("data");
+    append32(quint32(data.size()));
+    return header + data;
+}
+
+enum class StreamBreak { dropWhilePlaying, dropAtOnce };
+
+// A load that the test can wait for with a bound, instead of blocking on it.
+struct LoadResult {
+    bool finished = false;
+    QString failure;
+};
+
+std::shared_ptr<LoadResult> startLoad(AudioPlayer &player, QUrl url)
+{
+    auto result = std::make_shared<LoadResult>();
+    [](AudioPlayer &player, QUrl url, std::shared_ptr<LoadResult> result) -> QCoro::Task<void> {
+        try {
+            co_await player.setSourceUrl(std::move(url));
+        } catch (const AudioSourceError &error) {
+            result->failure = QString::fromStdString(error.what());
+            if (result->failure.isEmpty())
+                result->failure = u"failed without a reason"_s;
+        }
+        result->finished = true;
+    }(player, std::move(url), result);
+    return result;
+}
+
+QList<AudioPlayerState> statesIn(const QSignalSpy &spy)
+{
+    QList<AudioPlayerState> states;
+    for (const QList<QVariant> &arguments : spy)
+        states.append(arguments.at(0).value<AudioPlayerState>());
+    return states;
+}
+
+std::optional<AudioPlayerState> lastStateIn(const QSignalSpy &spy)
+{
+    if (spy.isEmpty())
+        return std::nullopt;
+    return spy.last().at(0).value<AudioPlayerState>();
+}
+
+qint64 lastPositionIn(const QSignalSpy &spy)
+{
+    return spy.isEmpty() ? -1 : spy.last().at(0).value<Milliseconds>().count();
+}
+
+} // namespace
+
+// QtAudioPlayer against a real GStreamer pipeline, a loopback HTTP server and a PulseAudio
+// null sink (see run-with-pulseaudio.sh).
+class TestQtAudioPlayer : public QObject {
+    Q_OBJECT
+
+    QByteArray m_wav = toneWav(toneLength);
+
+    QUrl urlOf(const FakeHttpServer &server, const QString &path) const
+    {
+        QUrl url = server.baseUrl();
+        url.setPath(path);
+        return url;
+    }
+
+    void serveTone(FakeHttpServer &server, const QString &path, std::optional<qsizetype> cutAt = {},
+                   bool holdCut = false)
+    {
+        FakeHttpServer::Answer answer{200, m_wav, "audio/wav"};
+        answer.cutAt = cutAt;
+        answer.holdCut = holdCut;
+        server.enqueue("GET", path, answer);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!QMediaDevices::audioOutputs().isEmpty(), "no audio sink: run through run-with-pulseaudio.sh");
+    }
+
+    void playsThroughToCompletion()
+    {
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+        QSignalSpy positions(&player, &AudioPlayer::positionChanged);
+        QSignalSpy durations(&player, &AudioPlayer::durationChanged);
+        QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
+
+        QCOMPARE(player.currentPosition(), std::nullopt);
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QCOMPARE(load->failure, QString());
+        QVERIFY(player.currentPosition().has_value());
+
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 500, playbackBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
+
+        QVERIFY(!durations.isEmpty());
+        QCOMPARE(durations.last().at(0).value<Milliseconds>(), toneLength);
+        QCOMPARE(failures.count(), 0);
+        // The end is one completion, not a stop, and the source stays loaded.
+        QCoreApplication::processEvents();
+        QCOMPARE(statesIn(states), (QList{AudioPlayerState::playing, AudioPlayerState::completed}));
+        QVERIFY(player.currentPosition().has_value());
+    }
+
+    void seeksAndPauses()
+    {
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+        QSignalSpy positions(&player, &AudioPlayer::positionChanged);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QCOMPARE(load->failure, QString());
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+
+        player.seek(2000ms);
+        QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) >= 2000, loadBoundMs);
+        QVERIFY(player.currentPosition() >= 2000ms);
+
+        player.pause();
+        QTRY_COMPARE_WITH_TIMEOUT(lastStateIn(states), AudioPlayerState::paused, loadBoundMs);
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
+        QCOMPARE(statesIn(states),
+                 (QList{AudioPlayerState::playing, AudioPlayerState::paused, AudioPlayerState::playing,
+                        AudioPlayerState::completed}));
+    }
+
+    void missingStreamFailsToLoad()
+    {
+        FakeHttpServer server;
+        server.enqueue("GET", u"/gone.wav"_s, {404, "not here", "text/plain"});
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto load = startLoad(player, urlOf(server, u"/gone.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QVERIFY(!load->failure.isEmpty());
+        QCOMPARE(player.currentPosition(), std::nullopt);
+        QVERIFY(!statesIn(states).contains(AudioPlayerState::completed));
+    }
+
+    void unansweredStreamFailsAfterTheBound()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
+        silence.held = true;
+        server.enqueue("GET", u"/silent.wav"_s, silence);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler, 15s);
+
+        const auto load = startLoad(player, urlOf(server, u"/silent.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        scheduler.advance(14s);
+        QCoreApplication::processEvents();
+        QVERIFY(!load->finished);
+
+        scheduler.advance(1s);
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QCOMPARE(load->failure, u"the audio stream did not load in time"_s);
+        QCOMPARE(player.currentPosition(), std::nullopt);
+    }
+
+    void newerSourceReplacesAPendingOne()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
+        silence.held = true;
+        server.enqueue("GET", u"/silent.wav"_s, silence);
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto first = startLoad(player, urlOf(server, u"/silent.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        const auto second = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(first->finished && second->finished, loadBoundMs);
+        QCOMPARE(first->failure, u"replaced by another source"_s);
+        QCOMPARE(second->failure, QString());
+
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
+    }
+
+    void brokenStreamIsNotACompletion_data()
+    {
+        QTest::addColumn<StreamBreak>("streamBreak");
+        // The connection drops after playback started: the backend must not end it as a completion.
+        QTest::newRow("drop while playing") << StreamBreak::dropWhilePlaying;
+        // The connection drops as fast as the network allows: loading or playback fails, whichever it hits.
+        QTest::newRow("drop at once") << StreamBreak::dropAtOnce;
+    }
+
+    void brokenStreamIsNotACompletion()
+    {
+        QFETCH(StreamBreak, streamBreak);
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s, m_wav.size() / 2, streamBreak == StreamBreak::dropWhilePlaying);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+        QSignalSpy positions(&player, &AudioPlayer::positionChanged);
+        QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        if (streamBreak == StreamBreak::dropWhilePlaying)
+            QCOMPARE(load->failure, QString());
+        if (load->failure.isEmpty()) {
+            player.resume();
+            if (streamBreak == StreamBreak::dropWhilePlaying) {
+                QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 200, playbackBoundMs);
+                server.release();
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, playbackBoundMs);
+            // Not playing any more: nothing buffered plays on, and nothing can complete later.
+            QTRY_VERIFY_WITH_TIMEOUT(lastStateIn(states) != AudioPlayerState::playing, playbackBoundMs);
+            if (streamBreak == StreamBreak::dropWhilePlaying)
+                QCOMPARE(lastStateIn(states), AudioPlayerState::stopped);
+            // A broken source stays broken: it cannot be resumed into a second play-through.
+            player.resume();
+            QCoreApplication::processEvents();
+            QVERIFY(lastStateIn(states) != AudioPlayerState::playing);
+            QCOMPARE(failures.count(), 1);
+        }
+        QVERIFY(!statesIn(states).contains(AudioPlayerState::completed));
+        QVERIFY(lastPositionIn(positions) < toneLength.count() - 1000);
+    }
+
+    void onlyHttpStreamsReachTheBackend_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("file") << QUrl(u"file:///etc/hostname"_s);
+        QTest::newRow("data") << QUrl(u"data:audio/wav;base64,UklGRg=="_s);
+        QTest::newRow("qrc") << QUrl(u"qrc:/sounds/tone.wav"_s);
+        QTest::newRow("ftp") << QUrl(u"ftp://127.0.0.1/tone.wav"_s);
+        QTest::newRow("no scheme") << QUrl(u"tone.wav"_s);
+        QTest::newRow("http without host") << QUrl(u"http:///tone.wav"_s);
+    }
+
+    void onlyHttpStreamsReachTheBackend()
+    {
+        QFETCH(QUrl, url);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto load = startLoad(player, url);
+        QVERIFY(load->finished); // refused before anything is loaded
+        QCOMPARE(load->failure, u"only http and https audio streams can be played"_s);
+        player.resume();
+        QCoreApplication::processEvents();
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(player.currentPosition(), std::nullopt);
+    }
+
+    void disposeReleasesThePlayer()
+    {
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+
+        player.dispose();
+        QCOMPARE(lastStateIn(states), AudioPlayerState::disposed);
+        QCOMPARE(player.currentPosition(), std::nullopt);
+        const auto afterDispose = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QVERIFY(afterDispose->finished);
+        QVERIFY(!afterDispose->failure.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(lastStateIn(states), AudioPlayerState::disposed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQtAudioPlayer)
+#include "test_qt_audio_player.moc"
