@@ -131,7 +131,7 @@ Database::Database(const QString &path)
         sqlite3_close(m_db);
         throw DatabaseError("cannot open " + path.toStdString() + ": " + message);
     }
-    executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA busy_timeout = 5000;");
+    executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 5000;");
 }
 
 Database::~Database()

@@ -77,8 +77,8 @@ constexpr std::array listenerDiscovered = {std::pair{3, 9}, std::pair{17, 8}};
 constexpr std::array listenerStarted = {std::pair{6, 1'190'000}, std::pair{12, 600'000}};
 
 // Short real files in the demo DJ's drive folder, imported by a synchronisation.
-const std::array driveFiles = {std::pair{u"Amanecer_en_la_Cabina.wav"_s, 90}, std::pair{u"Ritmos_de_Medianoche.wav"_s, 60},
-                               std::pair{u"Eco_Industrial.wav"_s, 45}};
+const std::array driveFiles = {std::pair{u"Amanecer_en_la_Cabina.wav"_s, 30}, std::pair{u"Ritmos_de_Medianoche.wav"_s, 20},
+                               std::pair{u"Eco_Industrial.wav"_s, 15}};
 
 void writeDriveFolder(const QString &folder)
 {

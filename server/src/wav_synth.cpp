@@ -11,7 +11,8 @@ namespace sonovela::server {
 
 namespace {
 
-constexpr std::array<int, 5> pentatonic = {0, 3, 5, 7, 10};
+// Frequency ratios of a minor pentatonic scale (0, 3, 5, 7 and 10 semitones).
+constexpr std::array<double, 5> pentatonic = {1.0, 1.189207, 1.334840, 1.498307, 1.781797};
 
 void putLe32(QByteArray &bytes, quint32 value)
 {
@@ -68,9 +69,9 @@ qint16 SynthesisedSet::sample(qint64 index) const
     const double step = beat / 2;
     const auto stepIndex = qint64(t / step);
     const double stepPhase = std::fmod(t, step);
-    const double root = 196.0 * std::pow(2.0, double(m_voice % 7) / 12.0);
-    const int degree = pentatonic[std::size_t((stepIndex * (1 + m_voice % 3) + stepIndex / 8) % 5)];
-    const double note = root * std::pow(2.0, degree / 12.0) * ((stepIndex / 16) % 2 ? 2.0 : 1.0);
+    const double root = 196.0 * pentatonic[m_voice % pentatonic.size()];
+    const double degree = pentatonic[std::size_t((stepIndex * (1 + m_voice % 3) + stepIndex / 8) % 5)];
+    const double note = root * degree * ((stepIndex / 16) % 2 ? 2.0 : 1.0);
     const double pluck = std::exp(-stepPhase * 6) * std::sin(2 * pi * note * t);
 
     const double pad = (0.5 + 0.5 * std::sin(2 * pi * t / 24)) * std::sin(2 * pi * root / 2 * t);
@@ -82,19 +83,21 @@ qint16 SynthesisedSet::sample(qint64 index) const
 QByteArray SynthesisedSet::read(qint64 offset, qint64 length) const
 {
     const qint64 end = std::min(byteSize(), offset + length);
-    QByteArray bytes;
     if (offset >= end)
-        return bytes;
-    bytes.reserve(end - offset);
+        return {};
+    QByteArray bytes(end - offset, Qt::Uninitialized);
+    char *out = bytes.data();
     const QByteArray head = header();
-    for (qint64 position = offset; position < end; ++position) {
-        if (position < headerBytes) {
-            bytes.append(head[position]);
-            continue;
-        }
-        const qint64 dataPosition = position - headerBytes;
-        const auto value = quint16(sample(dataPosition / bytesPerSample));
-        bytes.append(char(dataPosition % 2 == 0 ? value & 0xff : value >> 8));
+    qint64 position = offset;
+    for (; position < std::min<qint64>(end, headerBytes); ++position)
+        *out++ = head[position];
+    // Each sample is computed once for its two little-endian bytes.
+    for (qint64 sampleIndex = (position - headerBytes) / bytesPerSample; position < end; ++sampleIndex) {
+        const auto value = quint16(sample(sampleIndex));
+        if ((position - headerBytes) % 2 == 0)
+            *out++ = char(value & 0xff), ++position;
+        if (position < end)
+            *out++ = char(value >> 8), ++position;
     }
     return bytes;
 }
