@@ -77,6 +77,12 @@ void Router::sendError(httplib::Response &response, int status, const QString &m
     sendJson(response, status, QJsonObject{{u"error"_s, message}});
 }
 
+void Router::ignoreRanges(const httplib::Request &request)
+{
+    // The request object is cpp-httplib's own mutable value; only its handler signature is const.
+    const_cast<httplib::Request &>(request).ranges.clear();
+}
+
 std::optional<qint64> Router::resolveViewer(const httplib::Request &request, Access access) const
 {
     if (access == Access::Anonymous)
@@ -101,8 +107,11 @@ Router::RawHandler Router::guard(RawHandler handler)
         try {
             handler(request, response);
         } catch (const ApiError &error) {
+            // An error answer is never cut to the byte range that a media request asked for.
+            ignoreRanges(request);
             sendError(response, error.status(), error.message());
         } catch (const std::exception &error) {
+            ignoreRanges(request);
             std::cerr << "internal error on " << request.method << ' ' << request.path << ": " << error.what() << '\n';
             sendError(response, 500, u"Error interno del servidor."_s);
         }

@@ -73,6 +73,8 @@ public:
     void getRaw(const char *pattern, RawHandler handler);
 
     static void sendJson(httplib::Response &response, int status, const QJsonValue &body);
+    // Makes cpp-httplib send the whole body even though the request asked for a byte range.
+    static void ignoreRanges(const httplib::Request &request);
     static void sendError(httplib::Response &response, int status, const QString &message);
 
 private:

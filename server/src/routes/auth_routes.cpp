@@ -29,8 +29,9 @@ void registerAuthRoutes(Router &router, Services &services)
 
     router.post("/auth/login", Access::Anonymous, [&](const Call &call) {
         const JsonBody body = call.body();
-        const qint64 userId = services.accounts.authenticate(body.text(u"email"_s, maxFieldLength),
-                                                             body.text(u"password"_s, maxFieldLength));
+        const QString email = body.text(u"email"_s, maxFieldLength);
+        const QString password = body.text(u"password"_s, maxFieldLength);
+        const qint64 userId = services.accounts.authenticate(email, password);
         return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken(userId)},
                                       {u"refresh_token"_s, services.tokens.issueRefreshToken(userId)},
                                       {u"token_type"_s, u"Bearer"_s}}};
@@ -48,8 +49,9 @@ void registerAuthRoutes(Router &router, Services &services)
 
     router.put("/auth/change-password", Access::User, [&](const Call &call) {
         const JsonBody body = call.body();
-        services.accounts.changePassword(call.userId(), body.text(u"current_password"_s, maxFieldLength),
-                                         body.text(u"new_password"_s, maxFieldLength));
+        const QString currentPassword = body.text(u"current_password"_s, maxFieldLength);
+        const QString newPassword = body.text(u"new_password"_s, maxFieldLength);
+        services.accounts.changePassword(call.userId(), currentPassword, newPassword);
         return Reply{200, QJsonObject{{u"message"_s, u"Contraseña actualizada."_s}}};
     });
 }

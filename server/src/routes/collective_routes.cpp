@@ -23,26 +23,29 @@ void registerCollectiveRoutes(Router &router, Services &services)
 
     router.post("/collectives/?", Access::User, [&](const Call &call) {
         const JsonBody body = call.body();
-        const qint64 id = services.collectives.create(call.userId(), body.text(u"name"_s, maxFieldLength),
-                                                      body.text(u"bio"_s, maxFieldLength),
-                                                      body.text(u"password"_s, maxFieldLength));
+        const QString name = body.text(u"name"_s, maxFieldLength);
+        const QString bio = body.text(u"bio"_s, maxFieldLength);
+        const QString key = body.text(u"password"_s, maxFieldLength);
+        const qint64 id = services.collectives.create(call.userId(), name, bio, key);
         return Reply{201, services.users.collective(id)};
     });
 
     router.put(R"(/collectives/(\d+))", Access::User, [&](const Call &call) {
         const JsonBody body = call.body();
         const qint64 id = call.pathId(1);
+        const QString name = body.text(u"name"_s, maxFieldLength);
+        const QString bio = body.text(u"bio"_s, maxFieldLength);
+        // Without "password" the key stays as it is.
         const std::optional<QString> newKey =
             body.has(u"password"_s) ? std::optional(body.text(u"password"_s, maxFieldLength)) : std::nullopt;
-        services.collectives.update(call.userId(), id, body.text(u"name"_s, maxFieldLength),
-                                    body.text(u"bio"_s, maxFieldLength), newKey);
+        services.collectives.update(call.userId(), id, name, bio, newKey);
         return Reply{200, QJsonObject{{u"message"_s, u"Colectivo actualizado."_s},
                                       {u"collective"_s, services.users.collective(id)}}};
     });
 
     router.post(R"(/collectives/(\d+)/picture)", Access::User, [&](const Call &call) {
-        const QString fileName =
-            services.collectives.setPicture(call.userId(), call.pathId(1), call.uploadedFile("collective_picture"));
+        const qint64 id = call.pathId(1);
+        const QString fileName = services.collectives.setPicture(call.userId(), id, call.uploadedFile("collective_picture"));
         return Reply{200, QJsonObject{{u"message"_s, u"Imagen del colectivo actualizada."_s},
                                       {u"imageUrl"_s, services.urls.picture(fileName)}}};
     });
@@ -66,7 +69,9 @@ void registerCollectiveRoutes(Router &router, Services &services)
     });
 
     router.del(R"(/collectives/(\d+)/members/(\d+))", Access::User, [&](const Call &call) {
-        services.collectives.kick(call.userId(), call.pathId(1), call.pathId(2));
+        const qint64 id = call.pathId(1);
+        const qint64 memberId = call.pathId(2);
+        services.collectives.kick(call.userId(), id, memberId);
         return Reply{200, QJsonObject{{u"message"_s, u"Miembro expulsado."_s}}};
     });
 }

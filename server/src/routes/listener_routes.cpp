@@ -35,14 +35,16 @@ void registerListenerRoutes(Router &router, Services &services)
     });
 
     router.post(R"(/users/me/sessions/(\d+)/interaction)", Access::User, [&](const Call &call) {
-        services.listening.recordInteraction(call.userId(), call.pathId(1),
-                                             call.body().text(u"interaction_type"_s, maxInteractionTypeLength));
+        const qint64 sessionId = call.pathId(1);
+        const QString type = call.body().text(u"interaction_type"_s, maxInteractionTypeLength);
+        services.listening.recordInteraction(call.userId(), sessionId, type);
         return Reply{200, saved()};
     });
 
     router.post(R"(/users/me/sessions/(\d+)/progress)", Access::User, [&](const Call &call) {
-        services.listening.saveProgress(call.userId(), call.pathId(1),
-                                        call.body().integer(u"progress_ms"_s, 0, maxProgressMs));
+        const qint64 sessionId = call.pathId(1);
+        const qint64 progressMs = call.body().integer(u"progress_ms"_s, 0, maxProgressMs);
+        services.listening.saveProgress(call.userId(), sessionId, progressMs);
         return Reply{200, saved()};
     });
 

@@ -41,16 +41,24 @@ const char *audioContentType(const QString &path)
     return "audio/wav";
 }
 
-// cpp-httplib 0.11 would answer a range that starts past the end with a bogus 206, so those get a 416 here.
+// cpp-httplib 0.11 mishandles ranges that reach past the end (a bogus 206 or a short body), so they are
+// refused (416) or clipped to the end here, as HTTP asks, before it applies them.
 bool refusedRange(const httplib::Request &request, httplib::Response &response, qint64 size)
 {
-    for (const auto &[first, last] : request.ranges) {
+    // The request object is cpp-httplib's own mutable value; only its handler signature is const.
+    auto &ranges = const_cast<httplib::Request &>(request).ranges;
+    for (auto &[first, last] : ranges) {
         const bool suffixOfNothing = first < 0 && last <= 0;
         if (first >= size || suffixOfNothing) {
+            Router::ignoreRanges(request);
             Router::sendError(response, 416, u"El rango pedido está fuera del audio."_s);
             response.set_header("Content-Range", "bytes */" + std::to_string(size));
             return true;
         }
+        if (first >= 0 && last >= size)
+            last = size - 1;
+        if (first < 0 && last > size)
+            last = size;
     }
     return false;
 }
@@ -102,6 +110,7 @@ void registerMediaRoutes(Router &router, Services &services)
         if (!audio)
             throw ApiError::notFound(u"No existe ningún audio con ese identificador."_s);
         response.set_header("Cache-Control", "private, max-age=3600");
+        response.set_header("Accept-Ranges", "bytes");
         if (audio->audioPath)
             streamFile(request, response, services.drive.filePath(*audio->audioPath));
         else

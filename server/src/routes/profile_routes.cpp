@@ -21,8 +21,10 @@ void registerProfileRoutes(Router &router, Services &services)
 
     router.put("/profile/me", Access::User, [&](const Call &call) {
         const JsonBody body = call.body();
-        services.profiles.update(call.userId(), body.nullableText(u"bio"_s, Profiles::maxBioLength),
-                                 body.boolean(u"is_dj"_s), body.nullableObject(u"social_links"_s));
+        const std::optional<QString> bio = body.nullableText(u"bio"_s, Profiles::maxBioLength);
+        const bool isDj = body.boolean(u"is_dj"_s);
+        const std::optional<QJsonObject> socialLinks = body.nullableObject(u"social_links"_s);
+        services.profiles.update(call.userId(), bio, isDj, socialLinks);
         return Reply{200, QJsonObject{{u"message"_s, u"Perfil actualizado."_s},
                                       {u"user"_s, services.users.ownProfile(call.userId())}}};
     });

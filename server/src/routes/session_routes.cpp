@@ -30,8 +30,9 @@ void registerSessionRoutes(Router &router, Services &services)
     });
 
     router.post(R"(/sessions/(\d+)/vote)", Access::User, [&](const Call &call) {
+        const qint64 sessionId = call.pathId(1);
         const int stars = int(call.body().integer(u"stars"_s, 1, 10));
-        const Listening::VoteResult result = services.listening.vote(call.userId(), call.pathId(1), stars);
+        const Listening::VoteResult result = services.listening.vote(call.userId(), sessionId, stars);
         return Reply{201, QJsonObject{{u"message"_s, u"¡Voto registrado!"_s},
                                       {u"average_rating"_s, result.averageRating},
                                       {u"total_votes"_s, result.totalVotes}}};
