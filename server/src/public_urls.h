@@ -8,7 +8,6 @@ namespace sonovela::server {
 class PublicUrls {
 public:
     void setBase(const QString &base) { m_base = base; }
-    const QString &base() const { return m_base; }
 
     QString picture(const QString &fileName) const;
     QString achievementIcon(qint64 achievementId) const;

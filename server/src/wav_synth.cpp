@@ -72,9 +72,11 @@ qint16 SynthesisedSet::sample(qint64 index) const
     const double root = 196.0 * pentatonic[m_voice % pentatonic.size()];
     const double degree = pentatonic[std::size_t((stepIndex * (1 + m_voice % 3) + stepIndex / 8) % 5)];
     const double note = root * degree * ((stepIndex / 16) % 2 ? 2.0 : 1.0);
-    const double pluck = std::exp(-stepPhase * 6) * std::sin(2 * pi * note * t);
+    // Phases are wrapped to one cycle: sin() of hour-long arguments is slow and loses precision.
+    const auto cycle = [](double turns) { return 2 * pi * (turns - std::floor(turns)); };
+    const double pluck = std::exp(-stepPhase * 6) * std::sin(cycle(note * t));
 
-    const double pad = (0.5 + 0.5 * std::sin(2 * pi * t / 24)) * std::sin(2 * pi * root / 2 * t);
+    const double pad = (0.5 + 0.5 * std::sin(cycle(t / 24))) * std::sin(cycle(root / 2 * t));
     const double fadeIn = std::min(1.0, t / 2);
     const double mixed = fadeIn * (0.55 * kick + 0.3 * pluck + 0.12 * pad);
     return qint16(std::clamp(mixed, -1.0, 1.0) * 32000);

@@ -12,9 +12,9 @@ namespace {
 // demo-05 is a 101-minute seed set: 8 kHz, 16-bit mono after a 44-byte header.
 constexpr qint64 demo05Bytes = 44 + 101LL * 60 * 8000 * 2;
 
-httplib::Headers range(const std::string &spec)
+httplib::Headers range(const std::string &rangeText)
 {
-    return {{"Range", "bytes=" + spec}};
+    return {{"Range", "bytes=" + rangeText}};
 }
 
 } // namespace
@@ -32,7 +32,7 @@ private Q_SLOTS:
 
     void rangesOfASynthesisedSet_data()
     {
-        QTest::addColumn<std::string>("spec");
+        QTest::addColumn<std::string>("rangeText");
         QTest::addColumn<qint64>("first");
         QTest::addColumn<qint64>("last");
 
@@ -48,12 +48,12 @@ private Q_SLOTS:
 
     void rangesOfASynthesisedSet()
     {
-        QFETCH(std::string, spec);
+        QFETCH(std::string, rangeText);
         QFETCH(qint64, first);
         QFETCH(qint64, last);
         const std::string path = streamPath(u"demo-05"_s);
 
-        const HttpResult result = m_server->getWithHeaders(path, range(spec));
+        const HttpResult result = m_server->getWithHeaders(path, range(rangeText));
 
         QCOMPARE(result.status, 206);
         QCOMPARE(result.header("Content-Range"),
@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     void unsatisfiableRanges_data()
     {
-        QTest::addColumn<std::string>("spec");
+        QTest::addColumn<std::string>("rangeText");
         QTest::newRow("starts at the end") << std::to_string(demo05Bytes) + "-";
         QTest::newRow("starts past the end") << std::to_string(demo05Bytes + 100) + "-" + std::to_string(demo05Bytes + 200);
         QTest::newRow("not a range") << std::string("abc");
@@ -83,8 +83,8 @@ private Q_SLOTS:
 
     void unsatisfiableRanges()
     {
-        QFETCH(std::string, spec);
-        const HttpResult result = m_server->getWithHeaders(streamPath(u"demo-05"_s), range(spec));
+        QFETCH(std::string, rangeText);
+        const HttpResult result = m_server->getWithHeaders(streamPath(u"demo-05"_s), range(rangeText));
         QCOMPARE(result.status, 416);
         QVERIFY(!result.error().isEmpty());
     }
