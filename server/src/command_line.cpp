@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,9 @@ namespace {
 const QString defaultListenerPassword = u"oyente-demo"_s;
 const QString defaultDjPassword = u"dj-demo-sets"_s;
 const QString defaultCollectiveKey = u"vinilo-demo"_s;
+
+// Positions in the settings table below.
+enum SettingIndex : std::size_t { DataDir, Port, AccessTokenLifetime, DriveRoot, ListenerPassword, DjPassword, CollectiveKey };
 
 struct Setting {
     QCommandLineOption option;
@@ -77,14 +81,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     CommandLine result;
     ServerConfig &config = result.config;
-    config.dataDir = value(0).value_or(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+    config.dataDir = value(DataDir).value_or(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                                        + u"/sonovela-demo"_s);
-    config.port = quint16(number(1, 0, 0, 65535));
-    config.accessTokenLifetime = std::chrono::seconds(number(2, config.accessTokenLifetime.count(), 1, 7 * 24 * 3600));
-    config.driveRoot = value(3).value_or(QString());
-    const std::optional<QString> listenerPassword = value(4);
-    const std::optional<QString> djPassword = value(5);
-    const std::optional<QString> collectiveKey = value(6);
+    config.port = quint16(number(Port, 0, 0, 65535));
+    config.accessTokenLifetime =
+        std::chrono::seconds(number(AccessTokenLifetime, config.accessTokenLifetime.count(), 1, 7 * 24 * 3600));
+    config.driveRoot = value(DriveRoot).value_or(QString());
+    const std::optional<QString> listenerPassword = value(ListenerPassword);
+    const std::optional<QString> djPassword = value(DjPassword);
+    const std::optional<QString> collectiveKey = value(CollectiveKey);
     config.seed = {listenerPassword.value_or(defaultListenerPassword), djPassword.value_or(defaultDjPassword),
                    collectiveKey.value_or(defaultCollectiveKey)};
     result.defaultListenerPassword = !listenerPassword;
