@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace sonovela::server {
+
+class Clock;
+class Database;
+
+// The sessions themselves: creation (seed, synchronisation), the DJ's genre edit, lookups.
+class Sessions {
+public:
+    static inline const QString publishedStatus = QStringLiteral("publicada");
+
+    Sessions(Database &db, const Clock &clock);
+
+    struct NewSession {
+        qint64 djId = 0;
+        QString title;
+        QString driveFileId;
+        std::optional<QString> driveFileName;
+        // Relative to the drive root; none for sessions whose audio is synthesised.
+        std::optional<QString> audioPath;
+        std::optional<QString> genre;
+        std::optional<qint64> durationMs;
+    };
+    qint64 create(const NewSession &session);
+    bool hasDriveFile(const QString &driveFileId) const;
+
+    void updateGenre(qint64 userId, qint64 sessionId, const QString &genre);
+
+    // The session's DJ; 404 for an unknown id.
+    qint64 djOf(qint64 sessionId) const;
+
+    struct Audio {
+        qint64 sessionId;
+        std::optional<QString> audioPath;
+        std::optional<qint64> durationMs;
+    };
+    std::optional<Audio> audioOf(const QString &driveFileId) const;
+
+private:
+    Database &m_db;
+    const Clock &m_clock;
+};
+
+} // namespace sonovela::server

@@ -1,0 +1,217 @@
+#include "test_server.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela::server::testing;
+
+class TestServerAuth : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_server = std::make_unique<TestServer>(); }
+    void cleanup() { m_server.reset(); }
+
+    void registerAnswers_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+
+        const auto user = [](const QString &username, const QString &email, const QString &password) {
+            return QJsonObject{{u"username"_s, username}, {u"email"_s, email}, {u"password"_s, password}, {u"is_dj"_s, false}};
+        };
+        QTest::newRow("new listener") << user(u"nuevo"_s, u"nuevo@example.test"_s, u"secreto"_s) << 201 << QString();
+        QTest::newRow("short password") << user(u"nuevo"_s, u"nuevo@example.test"_s, u"corto"_s) << 400
+                                        << u"La contraseña debe tener al menos 6 caracteres."_s;
+        QTest::newRow("short username") << user(u" ab "_s, u"nuevo@example.test"_s, u"secreto"_s) << 400
+                                        << u"El nombre de usuario debe tener al menos 3 caracteres."_s;
+        QTest::newRow("email without dot") << user(u"nuevo"_s, u"nuevo@example"_s, u"secreto"_s) << 400
+                                           << u"El email no es válido."_s;
+        QTest::newRow("taken email, other case") << user(u"nuevo"_s, u"OYENTE@sonovela.test"_s, u"secreto"_s) << 409
+                                                 << u"Ya existe una cuenta con ese email."_s;
+        QTest::newRow("taken username") << user(u"DJ_DEMO"_s, u"nuevo@example.test"_s, u"secreto"_s) << 409
+                                        << u"Ese nombre de usuario ya está en uso."_s;
+        QJsonObject missingFlag = user(u"nuevo"_s, u"nuevo@example.test"_s, u"secreto"_s);
+        missingFlag.remove(u"is_dj"_s);
+        QTest::newRow("missing is_dj") << missingFlag << 400 << u"Falta el campo \"is_dj\"."_s;
+    }
+
+    void registerAnswers()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+
+        const HttpResult result = m_server->post("/auth/register", body);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.error(), error);
+        if (status == 201) {
+            const QJsonObject user = result.object().value(u"user"_s).toObject();
+            QCOMPARE(user.value(u"username"_s).toString(), body.value(u"username"_s).toString());
+            QCOMPARE(user.value(u"collective"_s).toObject().value(u"name"_s).toString(), u"Sonovela"_s);
+            QVERIFY(!result.object().value(u"message"_s).toString().isEmpty());
+        }
+    }
+
+    void loginAnswers_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("demo listener") << u"oyente@sonovela.test"_s << listenerPassword << 200;
+        QTest::newRow("email in other case and blanks") << u" Oyente@Sonovela.TEST "_s << listenerPassword << 200;
+        QTest::newRow("wrong password") << u"oyente@sonovela.test"_s << u"otra-cosa"_s << 401;
+        QTest::newRow("unknown email") << u"nadie@sonovela.test"_s << listenerPassword << 401;
+        // Seed voters have no password at all and can never sign in.
+        QTest::newRow("account without password") << u"oyente_01@sonovela.test"_s << QString() << 401;
+    }
+
+    void loginAnswers()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+
+        const HttpResult result = m_server->post("/auth/login", {{u"email"_s, email}, {u"password"_s, password}});
+
+        QCOMPARE(result.status, status);
+        if (status == 200) {
+            QVERIFY(!result.object().value(u"access_token"_s).toString().isEmpty());
+            QVERIFY(!result.object().value(u"refresh_token"_s).toString().isEmpty());
+        } else {
+            QCOMPARE(result.error(), u"Usuario o contraseña incorrectos."_s);
+        }
+    }
+
+    void loginIgnoresAStaleBearerToken()
+    {
+        const HttpResult result = m_server->post(
+            "/auth/login", {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, listenerPassword}}, u"caducado"_s);
+        QCOMPARE(result.status, 200);
+    }
+
+    void protectedRoutesNeedAValidToken_data()
+    {
+        QTest::addColumn<QString>("authorization");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("no header") << QString() << u"Falta el token de acceso."_s;
+        QTest::newRow("not bearer") << u"Basic abc"_s << u"Falta el token de acceso."_s;
+        QTest::newRow("garbage") << u"Bearer abc"_s << u"Token de acceso inválido o caducado."_s;
+        QTest::newRow("signature of another payload") << u"Bearer 2.9999999999.AAAA"_s
+                                                      << u"Token de acceso inválido o caducado."_s;
+    }
+
+    void protectedRoutesNeedAValidToken()
+    {
+        QFETCH(QString, authorization);
+        QFETCH(QString, error);
+        httplib::Headers headers;
+        if (!authorization.isEmpty())
+            headers.emplace("Authorization", authorization.toStdString());
+
+        const HttpResult result = m_server->getWithHeaders("/profile/me", headers);
+
+        QCOMPARE(result.status, 401);
+        QCOMPARE(result.error(), error);
+    }
+
+    void aTokenWhosePayloadWasEditedIsRefused()
+    {
+        const QString token = m_server->loginListener();
+        QStringList parts = token.split(u'.');
+        parts[0] = u"2"_s; // claim to be the demo DJ with the listener's signature
+
+        QCOMPARE(m_server->get("/profile/me", parts.join(u'.')).status, 401);
+        QCOMPARE(m_server->get("/profile/me", token).status, 200);
+    }
+
+    void anExpiredAccessTokenIsRenewedWithTheRefreshToken()
+    {
+        const QString access = m_server->loginListener();
+        const QString refresh = m_server->lastRefreshToken();
+        QCOMPARE(m_server->get("/sessions", access).status, 200);
+
+        m_server->clock().advance(accessLifetime);
+        const HttpResult expired = m_server->get("/sessions", access);
+        QCOMPARE(expired.status, 401);
+        QCOMPARE(expired.error(), u"Token de acceso inválido o caducado."_s);
+
+        const HttpResult renewed = m_server->post("/auth/refresh", {}, refresh);
+        QCOMPARE(renewed.status, 200);
+        const QString newAccess = renewed.object().value(u"access_token"_s).toString();
+        QVERIFY(newAccess != access);
+        QCOMPARE(m_server->get("/sessions", newAccess).status, 200);
+    }
+
+    void refreshRefusesBadTokens_data()
+    {
+        QTest::addColumn<QString>("bearer");
+        QTest::newRow("none") << QString();
+        QTest::newRow("unknown") << u"no-es-un-refresh-token"_s;
+        QTest::newRow("an access token") << u"access"_s;
+    }
+
+    void refreshRefusesBadTokens()
+    {
+        QFETCH(QString, bearer);
+        const QString access = m_server->loginListener();
+
+        const HttpResult result = m_server->post("/auth/refresh", {}, bearer == u"access"_s ? access : bearer);
+
+        QCOMPARE(result.status, 401);
+        QCOMPARE(result.error(), u"El refresh token no es válido o ha caducado."_s);
+    }
+
+    void refreshTokensExpireAfterThirtyDays()
+    {
+        m_server->loginListener();
+        const QString refresh = m_server->lastRefreshToken();
+
+        m_server->clock().advance(std::chrono::days(30));
+
+        QCOMPARE(m_server->post("/auth/refresh", {}, refresh).status, 401);
+    }
+
+    void changePasswordAnswers_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("right current") << listenerPassword << u"nueva-clave"_s << 200 << QString();
+        QTest::newRow("wrong current") << u"equivocada"_s << u"nueva-clave"_s << 401
+                                       << u"La contraseña actual no es correcta."_s;
+        QTest::newRow("new too short") << listenerPassword << u"corta"_s << 400
+                                       << u"La contraseña debe tener al menos 6 caracteres."_s;
+    }
+
+    void changePasswordAnswers()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        const QString token = m_server->loginListener();
+
+        const HttpResult result = m_server->put(
+            "/auth/change-password", {{u"current_password"_s, current}, {u"new_password"_s, next}}, token);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.error(), error);
+        const QString workingPassword = status == 200 ? next : listenerPassword;
+        const HttpResult login = m_server->post(
+            "/auth/login", {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, workingPassword}});
+        QCOMPARE(login.status, 200);
+    }
+
+private:
+    std::unique_ptr<TestServer> m_server;
+};
+
+QTEST_GUILESS_MAIN(TestServerAuth)
+#include "test_server_auth.moc"

@@ -1,0 +1,250 @@
+#include "test_server.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela::server::testing;
+
+namespace {
+
+// Seed: collective 1 is "Sonovela"; collective 2, "Vinilo Nocturno", was created by user 3 (aurora_vip)
+// and holds the demo DJ (user 2) and kiko_breaks (user 4).
+constexpr qint64 mainId = 1;
+constexpr qint64 seedCollectiveId = 2;
+
+std::string collectivePath(qint64 id, const char *suffix = "")
+{
+    return "/collectives/" + std::to_string(id) + suffix;
+}
+
+QList<qint64> idsOf(const QJsonArray &records)
+{
+    QList<qint64> ids;
+    for (const QJsonValue &record : records)
+        ids.append(record.toObject().value(u"id"_s).toInteger());
+    return ids;
+}
+
+} // namespace
+
+class TestServerCollectives : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<TestServer>();
+        m_founder = m_server->registerAndLogin(u"fundadora"_s, true);
+        const HttpResult created = m_server->post(
+            "/collectives/", {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}},
+            m_founder);
+        QCOMPARE(created.status, 201);
+        m_collectiveId = created.object().value(u"id"_s).toInteger();
+        m_member = m_server->registerAndLogin(u"miembro"_s);
+        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status, 200);
+    }
+    void cleanup() { m_server.reset(); }
+
+    void listShowsTheMainCollectiveFirstWithCamelCaseKeys()
+    {
+        const HttpResult result = m_server->get("/collectives/");
+        QCOMPARE(result.status, 200);
+        const QJsonObject main = result.array().first().toObject();
+        QCOMPARE(main.value(u"name"_s).toString(), u"Sonovela"_s);
+        QCOMPARE(main.value(u"creatorUserId"_s).toInteger(), 0);
+        QVERIFY(main.value(u"imageUrl"_s).toString().startsWith(m_server->baseUrl()));
+        QCOMPARE(idsOf(result.array()), (QList<qint64>{mainId, m_collectiveId, seedCollectiveId}));
+        QCOMPARE(m_server->get("/collectives").array(), result.array());
+    }
+
+    void creationAnswers_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("new") << QJsonObject{{u"name"_s, u" Nuevo "_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 201;
+        QTest::newRow("name taken, other case") << QJsonObject{{u"name"_s, u"los graves"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 409;
+        QTest::newRow("the main name") << QJsonObject{{u"name"_s, u"Sonovela"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 409;
+        QTest::newRow("blank name") << QJsonObject{{u"name"_s, u"   "_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 400;
+        QTest::newRow("empty key") << QJsonObject{{u"name"_s, u"Otro"_s}, {u"bio"_s, u""_s}, {u"password"_s, u""_s}} << 400;
+        QTest::newRow("missing bio") << QJsonObject{{u"name"_s, u"Otro"_s}, {u"password"_s, u"k"_s}} << 400;
+    }
+
+    void creationAnswers()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        const QString creator = m_server->loginListener();
+        const qsizetype before = m_server->get("/collectives/").array().size();
+
+        const HttpResult result = m_server->post("/collectives/", body, creator);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(m_server->get("/collectives/").array().size(), before + (status == 201 ? 1 : 0));
+        const QJsonObject own = m_server->get("/profile/me", creator).object().value(u"collective"_s).toObject();
+        if (status == 201) {
+            QCOMPARE(result.object().value(u"name"_s).toString(), u"Nuevo"_s);
+            QCOMPARE(result.object().value(u"creatorUserId"_s).toInteger(), m_server->userId(creator));
+            QCOMPARE(own.value(u"id"_s), result.object().value(u"id"_s));
+        } else {
+            QCOMPARE(own.value(u"name"_s).toString(), u"Sonovela"_s);
+        }
+    }
+
+    void joinAnswers_data()
+    {
+        QTest::addColumn<qint64>("collectiveId");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("collectiveAfter");
+
+        QTest::newRow("right key") << seedCollectiveId << collectiveKey << 200 << u"Vinilo Nocturno"_s;
+        QTest::newRow("wrong key") << seedCollectiveId << u"otra"_s << 403 << u"Sonovela"_s;
+        QTest::newRow("key with an extra blank") << seedCollectiveId << collectiveKey + u' ' << 403 << u"Sonovela"_s;
+        QTest::newRow("empty key") << seedCollectiveId << QString() << 403 << u"Sonovela"_s;
+        QTest::newRow("already a member") << mainId << QString() << 409 << u"Sonovela"_s;
+        QTest::newRow("unknown collective") << qint64(77) << u"k"_s << 404 << u"Sonovela"_s;
+    }
+
+    void joinAnswers()
+    {
+        QFETCH(qint64, collectiveId);
+        QFETCH(QString, key);
+        QFETCH(int, status);
+        QFETCH(QString, collectiveAfter);
+        const QString listener = m_server->loginListener();
+
+        const HttpResult result = m_server->post(collectivePath(collectiveId, "/join"), {{u"password"_s, key}}, listener);
+
+        QCOMPARE(result.status, status);
+        const QJsonObject profile = m_server->get("/profile/me", listener).object();
+        QCOMPARE(profile.value(u"collective"_s).toObject().value(u"name"_s).toString(), collectiveAfter);
+    }
+
+    void backToTheMainCollectiveNeedsNoKey()
+    {
+        const HttpResult result = m_server->post(collectivePath(mainId, "/join"), {{u"password"_s, u""_s}}, m_member);
+        QCOMPARE(result.status, 200);
+        QCOMPARE(m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), mainId);
+    }
+
+    void onlyTheCreatorEdits_data()
+    {
+        QTest::addColumn<bool>("asCreator");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("creator, same key") << true << QJsonObject{{u"name"_s, u"Los Graves II"_s}, {u"bio"_s, u"Más bajos"_s}} << 200;
+        QTest::newRow("creator, new key of blanks") << true
+                                                    << QJsonObject{{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"  "_s}} << 200;
+        QTest::newRow("creator, name of another") << true << QJsonObject{{u"name"_s, u"Vinilo Nocturno"_s}, {u"bio"_s, u""_s}} << 409;
+        QTest::newRow("plain member") << false << QJsonObject{{u"name"_s, u"Mío"_s}, {u"bio"_s, u""_s}} << 403;
+    }
+
+    void onlyTheCreatorEdits()
+    {
+        QFETCH(bool, asCreator);
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+
+        const HttpResult result = m_server->put(collectivePath(m_collectiveId), body, asCreator ? m_founder : m_member);
+
+        QCOMPARE(result.status, status);
+        const QString name = m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"name"_s).toString();
+        QCOMPARE(name, status == 200 ? body.value(u"name"_s).toString() : u"Los Graves"_s);
+        if (status == 200)
+            QCOMPARE(result.object().value(u"collective"_s).toObject().value(u"name"_s), body.value(u"name"_s));
+        // The key changes only when one is sent.
+        const QString newcomer = m_server->registerAndLogin(u"recien_llegado"_s);
+        const QString key = body.contains(u"password"_s) && status == 200 ? body.value(u"password"_s).toString() : u"clave graves"_s;
+        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, key}}, newcomer).status, 200);
+    }
+
+    void onlyTheCreatorChangesThePicture()
+    {
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+        QCOMPARE(m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png, m_member).status, 403);
+
+        const HttpResult result = m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png, m_founder);
+
+        QCOMPARE(result.status, 200);
+        const QString url = result.object().value(u"imageUrl"_s).toString();
+        QCOMPARE(m_server->get(url.mid(m_server->baseUrl().size()).toStdString()).body, png);
+        const QJsonObject own = m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject();
+        QCOMPARE(own.value(u"imageUrl"_s).toString(), url);
+    }
+
+    void theMainCollectiveCannotBeEditedOrDeleted()
+    {
+        QCOMPARE(m_server->put(collectivePath(mainId), {{u"name"_s, u"X"_s}, {u"bio"_s, u""_s}}, m_founder).status, 403);
+        QCOMPARE(m_server->del(collectivePath(mainId), m_founder).status, 403);
+        QCOMPARE(m_server->get("/collectives/").array().first().toObject().value(u"name"_s).toString(), u"Sonovela"_s);
+    }
+
+    void deletionSendsMembersBackToTheMainCollective()
+    {
+        QCOMPARE(m_server->del(collectivePath(m_collectiveId), m_member).status, 403);
+
+        const HttpResult result = m_server->del(collectivePath(m_collectiveId), m_founder);
+
+        QCOMPARE(result.status, 200);
+        QVERIFY(result.object().value(u"message"_s).toString().contains(u"Los Graves"_s));
+        QVERIFY(!idsOf(m_server->get("/collectives/").array()).contains(m_collectiveId));
+        for (const QString &token : {m_member, m_founder})
+            QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), mainId);
+    }
+
+    void membersListIsForMembersAndHidesOthersEmails()
+    {
+        QCOMPARE(m_server->get(collectivePath(m_collectiveId, "/members"), m_server->loginListener()).status, 403);
+        QCOMPARE(m_server->get(collectivePath(999, "/members"), m_member).status, 404);
+
+        const QJsonArray members = m_server->get(collectivePath(m_collectiveId, "/members"), m_member).array();
+        QCOMPARE(members.size(), 2);
+        const QJsonObject creator = members.at(0).toObject();
+        const QJsonObject self = members.at(1).toObject();
+        QCOMPARE(creator.value(u"username"_s).toString(), u"fundadora"_s);
+        QCOMPARE(creator.value(u"email"_s).toString(), QString());
+        QCOMPARE(self.value(u"email"_s).toString(), u"miembro@example.test"_s);
+    }
+
+    void kickAnswers_data()
+    {
+        QTest::addColumn<bool>("asCreator");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("creator expels a member") << true << u"member"_s << 200;
+        QTest::newRow("creator expels self") << true << u"founder"_s << 400;
+        QTest::newRow("creator expels a stranger") << true << u"stranger"_s << 404;
+        QTest::newRow("member expels the creator") << false << u"founder"_s << 403;
+    }
+
+    void kickAnswers()
+    {
+        QFETCH(bool, asCreator);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        const qint64 targetId = target == u"member"_s ? m_server->userId(m_member)
+            : target == u"founder"_s                  ? m_server->userId(m_founder)
+                                                      : qint64(1);
+
+        const HttpResult result = m_server->del(
+            collectivePath(m_collectiveId, "/members/") + std::to_string(targetId), asCreator ? m_founder : m_member);
+
+        QCOMPARE(result.status, status);
+        const qint64 memberCollective =
+            m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger();
+        QCOMPARE(memberCollective, status == 200 ? mainId : m_collectiveId);
+        QCOMPARE(m_server->get(collectivePath(m_collectiveId, "/members"), m_founder).array().size(), status == 200 ? 1 : 2);
+    }
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    QString m_founder;
+    QString m_member;
+    qint64 m_collectiveId = 0;
+};
+
+QTEST_GUILESS_MAIN(TestServerCollectives)
+#include "test_server_collectives.moc"
