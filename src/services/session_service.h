@@ -20,7 +20,6 @@ class ApiService;
 class SessionService {
 public:
     explicit SessionService(ApiService &apiService);
-    virtual ~SessionService() = default;
 
     QCoro::Task<QList<AnonymizedSession>> getDiscoverySessions();
     QCoro::Task<QList<AnonymizedSession>> getPendingRatingSessions();
