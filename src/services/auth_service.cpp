@@ -3,6 +3,7 @@
 #include "core/secret_redaction.h"
 #include "services/api_failure.h"
 #include "services/api_service.h"
+#include "services/player/player_notifier.h"
 #include "services/secure_store.h"
 
 #include <QJsonObject>
@@ -106,6 +107,10 @@ QCoro::Task<RegistrationResult> AuthNotifier::registerUser(QString username, QSt
 QCoro::Task<void> AuthNotifier::logout()
 {
     QPointer<AuthNotifier> self(this);
+    // Playback stops first, so its stop-time reports still go out with the user's tokens.
+    co_await m_container.read(playerProvider).stop();
+    if (!self)
+        co_return;
     co_await _storage.remove(accessTokenKey);
     if (!self)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/core_providers.h"
 #include "services/api_config.h"
+#include "services/audio/audio_player_provider.h"
 #include "services/auth_service.h"
 #include "services/secure_store.h"
 
@@ -25,6 +26,11 @@ TestEnvironment::TestEnvironment()
         auto memory = std::make_unique<MemorySecureStore>();
         store = memory.get();
         return memory;
+    });
+    container.overrideWith(audioPlayerProvider, [this](Container &) {
+        auto fake = std::make_unique<FakeAudioPlayer>();
+        audio = fake.get();
+        return fake;
     });
     container.read(schedulerProvider);
     container.read(secureStorageProvider);

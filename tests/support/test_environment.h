@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container.h"
+#include "fake_audio_player.h"
 #include "fake_http_server.h"
 #include "manual_scheduler.h"
 #include "services/memory_secure_store.h"
@@ -25,6 +26,8 @@ public:
     Container container;
     ManualScheduler *scheduler = nullptr;
     MemorySecureStore *store = nullptr;
+    // The player controller's output; created when the controller first needs it.
+    FakeAudioPlayer *audio = nullptr;
 
     // Stores tokens, creates the auth state and waits (bounded) until the start-up check signed in.
     [[nodiscard]] bool startSignedIn();

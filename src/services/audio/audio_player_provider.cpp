@@ -1,0 +1,12 @@
+#include "services/audio/audio_player_provider.h"
+
+#include "core/core_providers.h"
+#include "services/audio/qt_audio_player.h"
+
+namespace sonovela {
+
+const Provider<AudioPlayer> audioPlayerProvider{"audioPlayerProvider", [](Container &container) {
+    return std::make_unique<QtAudioPlayer>(container.read(schedulerProvider));
+}};
+
+} // namespace sonovela

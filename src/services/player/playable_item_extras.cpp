@@ -1,0 +1,62 @@
+#include "services/player/playable_item_extras.h"
+
+#include "services/player/playback_error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela::extras {
+
+namespace {
+
+QVariant valueOf(const PlayableItem &item, const char *key)
+{
+    return item.extras.value(QString::fromLatin1(key));
+}
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool flag(const PlayableItem &item, const char *key)
+{
+    const QVariant value = valueOf(item, key);
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+std::optional<QString> text(const PlayableItem &item, const char *key)
+{
+    const QVariant value = valueOf(item, key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+QString requiredText(const PlayableItem &item, const char *key)
+{
+    if (const auto found = text(item, key))
+        return *found;
+    throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(QString::fromLatin1(key)));
+}
+
+std::optional<qint64> optionalInteger(const PlayableItem &item, const char *key)
+{
+    const QVariant value = valueOf(item, key);
+    if (!value.isValid())
+        return std::nullopt;
+    if (!isInteger(value))
+        throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(QString::fromLatin1(key)));
+    return value.toLongLong();
+}
+
+} // namespace sonovela::extras

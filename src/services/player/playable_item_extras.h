@@ -1,0 +1,20 @@
+#pragma once
+
+#include "services/audio/playable_item.h"
+
+#include <optional>
+
+namespace sonovela::extras {
+
+using namespace extrasKeys;
+
+// True only for a boolean true; absent or another type counts as false.
+bool flag(const PlayableItem &item, const char *key);
+// The text under `key`, or none when absent or not a text.
+std::optional<QString> text(const PlayableItem &item, const char *key);
+// Throws PlaybackError when the key is absent or not a text.
+QString requiredText(const PlayableItem &item, const char *key);
+// None when absent; throws PlaybackError when present but not an integer.
+std::optional<qint64> optionalInteger(const PlayableItem &item, const char *key);
+
+} // namespace sonovela::extras

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/container.h"
+#include "core/scheduler.h"
+#include "core/state_notifier.h"
+#include "services/player/player_state.h"
+
+#include <QCoroTask>
+
+namespace sonovela {
+
+class AudioHandler;
+class AudioPlayer;
+class DetailedSession;
+class SessionService;
+enum class AudioPlayerState;
+
+// The single player controller: plays playlists through an audio output and keeps the
+// listening bookkeeping (progress saves, listened time, the votable session, the reveal).
+class PlayerNotifier : public StateNotifier<PlayerStateDetails> {
+    Q_OBJECT
+public:
+    // Which output plays: the direct audio player (the one in use) or the media-session handler.
+    enum class OutputPath { directPlayer, mediaSession };
+
+    explicit PlayerNotifier(Container &container, OutputPath path = OutputPath::directPlayer);
+    ~PlayerNotifier() override;
+
+    QCoro::Task<void> playNewSession(int index, PlayableItem item, QList<PlayableItem> playlist);
+    QCoro::Task<void> stop();
+    QCoro::Task<void> pause();
+    QCoro::Task<void> resume();
+    QCoro::Task<void> seek(Milliseconds position);
+    QCoro::Task<void> skipToNext(bool fromCompletion = false);
+    QCoro::Task<void> skipToPrevious();
+    void setLoopMode(LoopModeSetting mode);
+    QCoro::Task<void> setVolume(double volume);
+
+    void clearVotableSession();
+    QCoro::Task<void> discoverCurrentSession(DetailedSession details);
+
+    void dispose();
+
+private:
+    // Output events.
+    void onPlayerState(AudioPlayerState event);
+    void onPlayerFailed();
+    void onHandlerPlaybackState(const MediaPlaybackState &event);
+    void onHandlerCurrentItem(const std::optional<PlayableItem> &item);
+    void followPlayingChange(bool wasPlaying);
+    void reportCompletionAndSkip();
+
+    QCoro::Task<void> startSession(const PlayableItem &item, int index, const QList<PlayableItem> &playlist,
+                                   QString sessionId, QString driveFileId, qint64 progressMs);
+    bool isOwnSession() const;
+    void publish(const PlayerStateChanges &changes);
+    // Every publication goes through here: nothing is published after dispose.
+    void replaceState(PlayerStateDetails next);
+
+    // Listening tracking.
+    void _startListenTimer();
+    void _stopListenTimer();
+    void _startProgressSaveTimer();
+    void _stopProgressSaveTimer();
+    void onListenTick();
+    void onProgressSaveTick();
+
+    Container &m_container;
+    AudioHandler &_audioHandler;
+    AudioPlayer &_audioPlayer;
+    const bool _useDirectPlayer;
+    SessionService &_sessionService;
+    Scheduler &m_scheduler;
+    TimerPtr _listenTimer;
+    Milliseconds _listenedDuration{0};
+    std::optional<QString> _trackedSessionId;
+    TimerPtr _progressSaveTimer;
+    bool _isStartingSession = false;
+    // The output reported a broken source while a start was still under way.
+    bool m_sourceFailedWhileStarting = false;
+    bool m_disposed = false;
+};
+
+extern const Provider<PlayerNotifier> playerProvider;
+
+} // namespace sonovela
