@@ -248,7 +248,8 @@ private Q_SLOTS:
             << u"/collectives/3/picture"_s << u"collective_picture"_s;
         QTest::newRow("profile picture")
             << Operation([](Container &c) {
-                   return describedDone(profileRequests::uploadProfilePicture(api(c), PickedFile{u"portada.png"_s, "PNG…"}));
+                   PickedFile picture{u"portada.png"_s, "PNG…"};
+                   return describedDone(profileRequests::uploadProfilePicture(api(c), std::move(picture)));
                })
             << u"/profile/me/picture"_s << u"profile_picture"_s;
     }
@@ -311,7 +312,8 @@ private Q_SLOTS:
             << Operation([](Container &c) { return described(api(c).getUnlockedAchievements(), describeAchievements); })
             << QByteArray("GET") << u"/achievements/my-unlocked"_s
             << jsonArray({edited(fullAchievement, {{u"unlocked_at"_s, "\"ayer\""}})})
-            << u"Dato inesperado en \"[0].unlocked_at\": se esperaba un texto con fecha ISO 8601, pero es el texto \"ayer\"."_s;
+            << u"Dato inesperado en \"[0].unlocked_at\": se esperaba un texto con fecha ISO 8601, "
+               u"pero es el texto \"ayer\"."_s;
     }
 
     void malformedAnswerIsATypeError()

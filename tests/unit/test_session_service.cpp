@@ -240,7 +240,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("failure");
 
-        const Operation details = [](SessionService &s) { return described(s.getSessionDetails(u"42"_s), describeSession); };
+        const Operation details = [](SessionService &s) {
+            return described(s.getSessionDetails(u"42"_s), describeSession);
+        };
         const Operation vote = [](SessionService &s) { return described(s.voteForSession(u"42"_s, 7), describeObject); };
         const Operation genre = [](SessionService &s) {
             return described(s.updateSessionGenre(u"42"_s, u"House"_s), describeSession);
