@@ -19,6 +19,8 @@ QString expectedName(ExpectedJson expected)
         return u"un booleano"_s;
     case ExpectedJson::Object:
         return u"un objeto"_s;
+    case ExpectedJson::Array:
+        return u"una lista"_s;
     case ExpectedJson::DateTime:
         return u"un texto con fecha ISO 8601"_s;
     }
@@ -42,7 +44,8 @@ RecordTypeError::RecordTypeError(QString member, ExpectedJson expected, QString 
 
 QString RecordTypeError::text() const
 {
-    return u"Dato inesperado en \"%1\": se esperaba %2, pero %3."_s.arg(m_member, expectedName(m_expected), m_received);
+    const QString where = m_member.isEmpty() ? u"la respuesta"_s : u'"' + m_member + u'"';
+    return u"Dato inesperado en %1: se esperaba %2, pero %3."_s.arg(where, expectedName(m_expected), m_received);
 }
 
 RecordTypeError RecordTypeError::insideMember(QAnyStringView key) const

@@ -8,13 +8,14 @@
 namespace sonovela {
 
 // The JSON type a record member must have.
-enum class ExpectedJson { Integer, Number, Text, Boolean, Object, DateTime };
+enum class ExpectedJson { Integer, Number, Text, Boolean, Object, Array, DateTime };
 
 // A server answer that does not have the shape of the record built from it. Raised instead of
 // an ApiFailure so callers can tell a malformed answer from a refused request.
 class RecordTypeError : public AppError {
 public:
-    // member: where the bad value sits, e.g. "dj_id", "collective.id" or "[3].dj_id".
+    // member: where the bad value sits, e.g. "dj_id", "collective.id" or "[3].dj_id"; empty
+    // when the whole answer has the wrong shape.
     // received: how the value looked, e.g. "es null" (see describeReceived).
     RecordTypeError(QString member, ExpectedJson expected, QString received);
 

@@ -2,6 +2,7 @@
 
 #include "core/core_providers.h"
 #include "core/secret_redaction.h"
+#include "models/answer_reader.h"
 #include "services/api_failure.h"
 #include "services/auth_service.h"
 #include "services/secure_store.h"
@@ -255,14 +256,16 @@ QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file,
     return send({"POST", std::move(path), std::nullopt, std::move(file), std::move(fieldName)});
 }
 
-QCoro::Task<QJsonValue> ApiService::getAchievements()
+QCoro::Task<QList<Achievement>> ApiService::getAchievements()
 {
-    return get(u"/achievements"_s);
+    const QJsonValue answer = co_await get(u"/achievements"_s);
+    co_return readRecordListAnswer<Achievement>(answer);
 }
 
-QCoro::Task<QJsonValue> ApiService::getUnlockedAchievements()
+QCoro::Task<QList<Achievement>> ApiService::getUnlockedAchievements()
 {
-    return get(u"/achievements/my-unlocked"_s);
+    const QJsonValue answer = co_await get(u"/achievements/my-unlocked"_s);
+    co_return readRecordListAnswer<Achievement>(answer);
 }
 
 QCoro::Task<QJsonValue> ApiService::send(Request request)
@@ -395,6 +398,11 @@ QCoro::Task<QString> ApiService::_refreshToken()
 QString pathSegment(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QCoro::Task<void> ignoringAnswer(QCoro::Task<QJsonValue> request)
+{
+    co_await std::move(request);
 }
 
 const Provider<ApiService> apiServiceProvider{

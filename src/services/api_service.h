@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container.h"
+#include "models/achievement.h"
 #include "services/api_config.h"
 
 #include <QCoroTask>
@@ -40,8 +41,9 @@ public:
     QCoro::Task<QJsonValue> deleteResource(QString path); // the DELETE verb
     QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
 
-    QCoro::Task<QJsonValue> getAchievements();
-    QCoro::Task<QJsonValue> getUnlockedAchievements();
+    // The whole catalogue, and the ones the signed-in user has unlocked.
+    QCoro::Task<QList<Achievement>> getAchievements();
+    QCoro::Task<QList<Achievement>> getUnlockedAchievements();
 
     const QUrl &baseUrl() const { return m_config.baseUrl; }
 
@@ -66,5 +68,8 @@ extern const Provider<ApiService> apiServiceProvider;
 
 // Percent-encodes a server-supplied value as exactly one path segment.
 QString pathSegment(const QString &value);
+
+// Waits for a request whose answer the caller has no use for; its failure still reaches the caller.
+QCoro::Task<void> ignoringAnswer(QCoro::Task<QJsonValue> request);
 
 } // namespace sonovela

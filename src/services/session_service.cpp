@@ -1,0 +1,138 @@
+#include "services/session_service.h"
+
+#include "models/answer_reader.h"
+#include "services/api_failure.h"
+#include "services/api_service.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela {
+
+namespace {
+
+// A list answer is a bare array or an object holding the array under "data".
+template<typename Record>
+QList<Record> _parseSessionList(const QJsonValue &data)
+{
+    if (data.isArray())
+        return readRecordArray<Record>(data.toArray());
+    if (const QJsonValue wrapped = data.toObject().value(u"data"_s); wrapped.isArray()) {
+        try {
+            return readRecordArray<Record>(wrapped.toArray());
+        } catch (const RecordTypeError &error) {
+            throw error.insideMember(u"data");
+        }
+    }
+    throw ApiFailure(u"Formato de respuesta inesperado. Se esperaba una lista."_s);
+}
+
+template<typename Record>
+QCoro::Task<QList<Record>> fetchSessionList(ApiService &api, QString path)
+{
+    const QJsonValue answer = co_await api.get(std::move(path));
+    co_return _parseSessionList<Record>(answer);
+}
+
+QString sessionPath(const QString &sessionId)
+{
+    return u"/sessions/"_s + pathSegment(sessionId);
+}
+
+QString reportPath(const QString &sessionId, const QString &report)
+{
+    return u"/users/me/sessions/"_s + pathSegment(sessionId) + u'/' + report;
+}
+
+// Waits for a report and drops whatever failure it ends with. It holds nothing of its
+// caller, so the caller may go away while the request runs.
+QCoro::Task<void> withoutFailures(QCoro::Task<QJsonValue> report)
+{
+    try {
+        co_await std::move(report);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+SessionService::SessionService(ApiService &apiService) : _apiService(apiService) {}
+
+QCoro::Task<QList<AnonymizedSession>> SessionService::getDiscoverySessions()
+{
+    return fetchSessionList<AnonymizedSession>(_apiService, u"/sessions"_s);
+}
+
+QCoro::Task<QList<AnonymizedSession>> SessionService::getPendingRatingSessions()
+{
+    return fetchSessionList<AnonymizedSession>(_apiService, u"/users/me/sessions/pending-rating"_s);
+}
+
+QCoro::Task<QList<DetailedSession>> SessionService::getDiscoveredSessions()
+{
+    return fetchSessionList<DetailedSession>(_apiService, u"/users/me/sessions/discovered"_s);
+}
+
+QCoro::Task<QList<DetailedSession>> SessionService::getTop10Sessions()
+{
+    return fetchSessionList<DetailedSession>(_apiService, u"/sessions/top10"_s);
+}
+
+QCoro::Task<QList<DetailedSession>> SessionService::getMyOwnDjSessions()
+{
+    return fetchSessionList<DetailedSession>(_apiService, u"/profile/me/dj/my-sessions"_s);
+}
+
+QCoro::Task<QList<StartedSession>> SessionService::getStartedSessions()
+{
+    return fetchSessionList<StartedSession>(_apiService, u"/users/me/sessions/started"_s);
+}
+
+QCoro::Task<DetailedSession> SessionService::getSessionDetails(QString sessionId)
+{
+    const QJsonValue answer = co_await _apiService.get(sessionPath(sessionId) + u"/details"_s);
+    co_return readRecordAnswer<DetailedSession>(answer);
+}
+
+QCoro::Task<QJsonObject> SessionService::voteForSession(QString sessionId, int stars)
+{
+    const QJsonObject body{{u"stars"_s, stars}};
+    const QJsonValue answer = co_await _apiService.post(sessionPath(sessionId) + u"/vote"_s, body);
+    co_return answerObject(answer);
+}
+
+QCoro::Task<DetailedSession> SessionService::updateSessionGenre(QString sessionId, QString genre)
+{
+    const QJsonObject body{{u"genre"_s, genre}};
+    const QJsonValue answer = co_await _apiService.patch(sessionPath(sessionId), body);
+    co_return readRecordMember<DetailedSession>(answer, u"session"_s);
+}
+
+QCoro::Task<std::optional<QString>> SessionService::getStreamUrl(QString driveFileId)
+{
+    static const JsonKey streamUrl(u"stream_url"_s);
+    const QJsonValue answer = co_await _apiService.get(u"/sessions/stream_url/"_s + pathSegment(driveFileId));
+    co_return JsonReader(answerObject(answer)).optionalText(streamUrl);
+}
+
+QCoro::Task<void> SessionService::recordSessionInteraction(QString sessionId, QString interactionType)
+{
+    const QJsonObject body{{u"interaction_type"_s, interactionType}};
+    return withoutFailures(_apiService.post(reportPath(sessionId, u"interaction"_s), body));
+}
+
+QCoro::Task<void> SessionService::updateSessionProgress(QString sessionId, qint64 progressMs)
+{
+    const QJsonObject body{{u"progress_ms"_s, progressMs}};
+    return withoutFailures(_apiService.post(reportPath(sessionId, u"progress"_s), body));
+}
+
+QCoro::Task<void> SessionService::markSessionAsCompleted(QString sessionId)
+{
+    return withoutFailures(_apiService.post(reportPath(sessionId, u"completed"_s), QJsonObject()));
+}
+
+const Provider<SessionService> sessionServiceProvider{
+    "sessionServiceProvider",
+    [](Container &container) { return std::make_unique<SessionService>(container.read(apiServiceProvider)); }};
+
+} // namespace sonovela

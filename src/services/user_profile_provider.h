@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/container.h"
+#include "models/user.h"
+
+#include <optional>
+
+namespace sonovela {
+
+// The signed-in user's profile. None while signed out and after any failure: screens show
+// their no-profile state instead of an error.
+extern const QueryProvider<std::optional<User>> userProfileProvider;
+
+} // namespace sonovela

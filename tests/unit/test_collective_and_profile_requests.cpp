@@ -1,0 +1,342 @@
+#include "record_json_samples.h"
+#include "service_test_support.h"
+#include "services/api_service.h"
+#include "services/collective_service.h"
+#include "services/profile_service.h"
+
+#include <QTest>
+
+using namespace sonovela;
+using namespace sonovela::samples;
+using namespace sonovela::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs one request through the services of a container and writes its result as text.
+using Operation = std::function<QCoro::Task<QString>(Container &)>;
+
+template<typename T, typename Describe>
+QCoro::Task<QString> described(QCoro::Task<T> task, Describe describe)
+{
+    co_return describe(co_await std::move(task));
+}
+
+QCoro::Task<QString> describedDone(QCoro::Task<void> task)
+{
+    co_await std::move(task);
+    co_return u"hecho"_s;
+}
+
+QString describeCollective(const Collective &collective)
+{
+    return u"%1 %2"_s.arg(collective.id()).arg(collective.name());
+}
+
+QString describeCollectives(const QList<Collective> &collectives)
+{
+    QStringList rows;
+    for (const auto &collective : collectives)
+        rows << describeCollective(collective);
+    return rows.join(u", "_s);
+}
+
+QString describeUsers(const QList<User> &users)
+{
+    QStringList rows;
+    for (const auto &user : users)
+        rows << u"%1 %2"_s.arg(user.id()).arg(user.username());
+    return rows.join(u", "_s);
+}
+
+QString describeAchievements(const QList<Achievement> &achievements)
+{
+    QStringList rows;
+    for (const auto &achievement : achievements)
+        rows << u"%1 %2 %3"_s.arg(achievement.id())
+                    .arg(achievement.name())
+                    .arg(achievement.unlockedAt() ? u"desbloqueado"_s : u"bloqueado"_s);
+    return rows.join(u", "_s);
+}
+
+CollectiveService &collectives(Container &container)
+{
+    return container.read(collectiveServiceProvider);
+}
+
+ApiService &api(Container &container)
+{
+    return container.read(apiServiceProvider);
+}
+
+Operation updateProfile(const QString &bio, bool isDj, const QMap<QString, QString> &links)
+{
+    return [=](Container &c) { return describedDone(profileRequests::updateProfile(api(c), bio, isDj, links)); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestCollectiveAndProfileRequests : public QObject {
+    Q_OBJECT
+
+    static void addRequestColumns()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+    }
+
+private Q_SLOTS:
+    void operationSendsItsRequestAndMapsTheAnswer_data()
+    {
+        addRequestColumns();
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("result");
+
+        const QByteArray noBody;
+        const QByteArray updated = R"({"message":"ok","collective":)" + fullCollective + '}';
+        const QByteArray locked = edited(fullAchievement, {{u"id"_s, "6"}, {u"unlocked_at"_s, "null"}});
+
+        QTest::newRow("collectives")
+            << Operation([](Container &c) { return described(collectives(c).getCollectives(), describeCollectives); })
+            << QByteArray("GET") << u"/collectives/"_s << noBody << jsonArray({fullCollective, "{}"})
+            << u"3 Colectivo Sur, 0 Nombre no disponible"_s;
+        QTest::newRow("create")
+            << Operation([](Container &c) {
+                   return described(collectives(c).createCollective(u"Sur"_s, u"Del sur"_s, u"clave"_s),
+                                    describeCollective);
+               })
+            << QByteArray("POST") << u"/collectives/"_s
+            << QByteArray(R"({"name":"Sur","bio":"Del sur","password":"clave"})") << fullCollective
+            << u"3 Colectivo Sur"_s;
+        QTest::newRow("update with password")
+            << Operation([](Container &c) {
+                   return described(collectives(c).updateCollective(3, u"Del sur"_s, u"Sur"_s, u"nueva"_s),
+                                    describeCollective);
+               })
+            << QByteArray("PUT") << u"/collectives/3"_s
+            << QByteArray(R"({"name":"Sur","bio":"Del sur","password":"nueva"})") << updated << u"3 Colectivo Sur"_s;
+        QTest::newRow("update keeping the password")
+            << Operation([](Container &c) {
+                   return described(collectives(c).updateCollective(3, u"Del sur"_s, u"Sur"_s, QString()),
+                                    describeCollective);
+               })
+            << QByteArray("PUT") << u"/collectives/3"_s << QByteArray(R"({"name":"Sur","bio":"Del sur"})") << updated
+            << u"3 Colectivo Sur"_s;
+        QTest::newRow("delete")
+            << Operation([](Container &c) { return describedDone(collectives(c).deleteCollective(3)); })
+            << QByteArray("DELETE") << u"/collectives/3"_s << noBody << QByteArray() << u"hecho"_s;
+        QTest::newRow("join with a key")
+            << Operation([](Container &c) { return describedDone(collectives(c).joinCollective(3, u"clave"_s)); })
+            << QByteArray("POST") << u"/collectives/3/join"_s << QByteArray(R"({"password":"clave"})")
+            << QByteArray(R"({"message":"Te has unido."})") << u"hecho"_s;
+        QTest::newRow("join without a key still sends it")
+            << Operation([](Container &c) { return describedDone(collectives(c).joinCollective(1, QString())); })
+            << QByteArray("POST") << u"/collectives/1/join"_s << QByteArray(R"({"password":""})") << QByteArray("{}")
+            << u"hecho"_s;
+        QTest::newRow("kick member")
+            << Operation([](Container &c) { return describedDone(collectives(c).kickMember(3, 17)); })
+            << QByteArray("DELETE") << u"/collectives/3/members/17"_s << noBody << QByteArray("{}") << u"hecho"_s;
+        QTest::newRow("members")
+            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeUsers); })
+            << QByteArray("GET") << u"/collectives/3/members"_s << noBody
+            << jsonArray({fullUser, edited(fullUser, {{u"id"_s, "18"}, {u"username"_s, "\"oyente\""}})})
+            << u"17 dj_nocturna, 18 oyente"_s;
+        QTest::newRow("achievements")
+            << Operation([](Container &c) { return described(api(c).getAchievements(), describeAchievements); })
+            << QByteArray("GET") << u"/achievements"_s << noBody << jsonArray({fullAchievement, locked})
+            << u"5 Oído fino desbloqueado, 6 Oído fino bloqueado"_s;
+        QTest::newRow("unlocked achievements")
+            << Operation([](Container &c) { return described(api(c).getUnlockedAchievements(), describeAchievements); })
+            << QByteArray("GET") << u"/achievements/my-unlocked"_s << noBody << jsonArray({fullAchievement})
+            << u"5 Oído fino desbloqueado"_s;
+        QTest::newRow("DJ session synchronisation")
+            << Operation([](Container &c) { return describedDone(profileRequests::requestDjSync(api(c))); })
+            << QByteArray("POST") << u"/profile/me/dj/sync-sessions"_s << QByteArray("{}")
+            << QByteArray(R"({"message":"Sincronización iniciada"})") << u"hecho"_s;
+        QTest::newRow("rating visibility")
+            << Operation([](Container &c) { return describedDone(profileRequests::updateRatingVisibility(api(c), true)); })
+            << QByteArray("PUT") << u"/profile/me/dj/settings/rating-visibility"_s
+            << QByteArray(R"({"is_public":true})") << QByteArray("{}") << u"hecho"_s;
+    }
+
+    void operationSendsItsRequestAndMapsTheAnswer()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, result);
+
+        TestEnvironment env;
+        env.server.answer(method, path, 200, answer);
+        QCOMPARE(await(operation(env.container)), result);
+
+        const QList<FakeHttpServer::Request> requests = env.server.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().method, method);
+        QCOMPARE(requests.first().target, path);
+        QCOMPARE(jsonBody(requests.first()), jsonValue(body));
+    }
+
+    // Texts reach the server as the screens built them, except where the profile rules say otherwise.
+    void profileBodyRules_data()
+    {
+        addRequestColumns();
+
+        const QString drivePath = u"/profile/me/dj/drive-link"_s;
+        const QByteArray put("PUT");
+        QTest::newRow("bio trimmed, links kept")
+            << updateProfile(u"  Techno desde Valencia \n"_s, true,
+                             {{u"Instagram"_s, u"https://instagram.com/nocturna"_s},
+                              {u"Soundcloud"_s, u"https://soundcloud.com/nocturna"_s}})
+            << put << u"/profile/me"_s
+            << QByteArray("{\"bio\":\"Techno desde Valencia\",\"is_dj\":true,\"social_links\":"
+                          "{\"Instagram\":\"https://instagram.com/nocturna\","
+                          "\"Soundcloud\":\"https://soundcloud.com/nocturna\"}}");
+        QTest::newRow("blank bio is null, no links is null")
+            << updateProfile(u" \t "_s, false, {}) << put << u"/profile/me"_s
+            << QByteArray(R"({"bio":null,"is_dj":false,"social_links":null})");
+        QTest::newRow("empty links are left out")
+            << updateProfile(u"Hola"_s, false, {{u"Web"_s, u"  https://nocturna.example  "_s}, {u"Link 2"_s, u"  "_s}})
+            << put << u"/profile/me"_s
+            << QByteArray("{\"bio\":\"Hola\",\"is_dj\":false,\"social_links\":{\"Web\":\"https://nocturna.example\"}}");
+        QTest::newRow("only empty links is null")
+            << updateProfile(u"Hola"_s, true, {{u"Link 1"_s, QString()}}) << put << u"/profile/me"_s
+            << QByteArray(R"({"bio":"Hola","is_dj":true,"social_links":null})");
+        QTest::newRow("drive link trimmed")
+            << Operation([](Container &c) {
+                   return describedDone(
+                       profileRequests::updateDriveLink(api(c), u" https://drive.google.com/drive/folders/abc "_s));
+               })
+            << put << drivePath
+            << QByteArray("{\"drive_folder_link\":\"https://drive.google.com/drive/folders/abc\"}");
+        QTest::newRow("blank drive link is null")
+            << Operation([](Container &c) { return describedDone(profileRequests::updateDriveLink(api(c), u"  "_s)); })
+            << put << drivePath << QByteArray(R"({"drive_folder_link":null})");
+    }
+
+    void profileBodyRules()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+
+        TestEnvironment env;
+        env.server.answer(method, path, 200, R"({"message":"Perfil actualizado"})");
+        QCOMPARE(await(operation(env.container)), u"hecho"_s);
+        const auto requests = env.server.requestsTo(method, path);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(jsonBody(requests.first()), jsonValue(body));
+    }
+
+    void pictureUploadIsOneFilePart_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("field");
+
+        QTest::newRow("collective picture")
+            << Operation([](Container &c) {
+                   return describedDone(collectives(c).updateCollectiveImage(3, PickedFile{u"portada.png"_s, "PNG…"}));
+               })
+            << u"/collectives/3/picture"_s << u"collective_picture"_s;
+        QTest::newRow("profile picture")
+            << Operation([](Container &c) {
+                   PickedFile picture{u"portada.png"_s, "PNG…"};
+                   return describedDone(profileRequests::uploadProfilePicture(api(c), std::move(picture)));
+               })
+            << u"/profile/me/picture"_s << u"profile_picture"_s;
+    }
+
+    void pictureUploadIsOneFilePart()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, path);
+        QFETCH(QString, field);
+
+        TestEnvironment env;
+        env.server.answer("POST", path, 200, R"({"url":"ignorada"})");
+        QCOMPARE(await(operation(env.container)), u"hecho"_s);
+        const auto requests = env.server.requestsTo("POST", path);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().files.size(), 1);
+        const FakeHttpServer::FilePart part = requests.first().files.first();
+        QCOMPARE(part.name, field);
+        QCOMPARE(part.fileName, u"portada.png"_s);
+        QCOMPARE(part.contentType, u"image/png"_s);
+        QCOMPARE(part.content, QByteArray("PNG…"));
+    }
+
+    void malformedAnswerIsATypeError_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("failure");
+
+        const QString objectForList = u"Dato inesperado en la respuesta: se esperaba una lista, pero es un objeto."_s;
+        QTest::newRow("collectives as an object")
+            << Operation([](Container &c) { return described(collectives(c).getCollectives(), describeCollectives); })
+            << QByteArray("GET") << u"/collectives/"_s << QByteArray(R"({"data":[]})") << objectForList;
+        QTest::newRow("members as an object")
+            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeUsers); })
+            << QByteArray("GET") << u"/collectives/3/members"_s << fullUser << objectForList;
+        QTest::newRow("one bad member")
+            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeUsers); })
+            << QByteArray("GET") << u"/collectives/3/members"_s
+            << jsonArray({fullUser, edited(fullUser, {{u"email"_s, {}}})})
+            << u"Dato inesperado en \"[1].email\": se esperaba un texto, pero no está presente."_s;
+        QTest::newRow("created collective as a list")
+            << Operation([](Container &c) {
+                   return described(collectives(c).createCollective(u"a"_s, u"b"_s, u"c"_s), describeCollective);
+               })
+            << QByteArray("POST") << u"/collectives/"_s << jsonArray({fullCollective})
+            << u"Dato inesperado en la respuesta: se esperaba un objeto, pero es una lista."_s;
+        QTest::newRow("update answer without collective")
+            << Operation([](Container &c) {
+                   return described(collectives(c).updateCollective(3, u"b"_s, u"a"_s, QString()), describeCollective);
+               })
+            << QByteArray("PUT") << u"/collectives/3"_s << fullCollective
+            << u"Dato inesperado en \"collective\": se esperaba un objeto, pero no está presente."_s;
+        QTest::newRow("achievements as an object")
+            << Operation([](Container &c) { return described(api(c).getAchievements(), describeAchievements); })
+            << QByteArray("GET") << u"/achievements"_s << fullAchievement << objectForList;
+        QTest::newRow("unlocked achievement with a bad date")
+            << Operation([](Container &c) { return described(api(c).getUnlockedAchievements(), describeAchievements); })
+            << QByteArray("GET") << u"/achievements/my-unlocked"_s
+            << jsonArray({edited(fullAchievement, {{u"unlocked_at"_s, "\"ayer\""}})})
+            << u"Dato inesperado en \"[0].unlocked_at\": se esperaba un texto con fecha ISO 8601, "
+               u"pero es el texto \"ayer\"."_s;
+    }
+
+    void malformedAnswerIsATypeError()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, failure);
+
+        TestEnvironment env;
+        env.server.answer(method, path, 200, answer);
+        QCOMPARE(failureOf(operation(env.container)), failure);
+    }
+
+    void serverFailureReachesTheCaller()
+    {
+        TestEnvironment env;
+        env.server.answer("POST", u"/collectives/3/join"_s, 403, R"({"error":"Clave de acceso incorrecta."})");
+        QCOMPARE(failureOf(collectives(env.container).joinCollective(3, u"mala"_s)),
+                 u"Exception: Clave de acceso incorrecta."_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollectiveAndProfileRequests)
+#include "test_collective_and_profile_requests.moc"
