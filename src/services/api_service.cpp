@@ -353,7 +353,9 @@ QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, st
     if (deadline.expired() == Kind::ReceiveTimeout)
         throw TransportFailure{Kind::ReceiveTimeout, std::nullopt, u"El servidor tardó demasiado en responder."_s};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
+    // Qt numbers network-layer errors below 100: an answer cut off mid-body is no answer.
+    const bool transportBroke = reply->error() != QNetworkReply::NoError && reply->error() < 100;
+    if (status.isValid() && !transportBroke)
         co_return Response{status.toInt(), reply->readAll()};
     throw TransportFailure{classify(reply->error()), std::nullopt, reply->errorString()};
 }

@@ -264,8 +264,19 @@ private Q_SLOTS:
         env.server.enqueue("GET", u"/sessions"_s,
                            {302, {}, "text/plain", {{"Location", elsewhere.baseUrl().toString().toUtf8() + "/steal"}}});
 
-        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)), cannotConnect);
+        // Refused by the HTTP layer, so its own description is shown.
+        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)),
+                 u"Exception: Insecure redirect"_s);
         QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void answerCutOffMidBodyIsAConnectionFailure()
+    {
+        TestEnvironment env;
+        FakeHttpServer::Answer cut{200, R"([{"id":1},{"id":2},{"id":3}])"};
+        cut.cutAt = 10;
+        env.server.enqueue("GET", u"/sessions"_s, cut);
+        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)), cannotConnect);
     }
 
     void connectionRefused()
