@@ -37,7 +37,7 @@ private:
 struct SleepAwaiter {
     Scheduler &scheduler;
     Milliseconds delay;
-    TimerPtr timer;
+    TimerPtr &timer; // owned by the sleeping coroutine's frame
 
     bool await_ready() const noexcept { return delay.count() <= 0; }
     void await_suspend(std::coroutine_handle<> handle)
@@ -51,7 +51,10 @@ struct SleepAwaiter {
 
 QCoro::Task<void> Scheduler::sleep(Milliseconds delay)
 {
-    co_await SleepAwaiter{*this, delay, nullptr};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
+    TimerPtr timer;
+    SleepAwaiter awaiter{*this, delay, timer};
+    co_await awaiter;
 }
 
 QtScheduler::QtScheduler()

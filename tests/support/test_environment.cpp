@@ -15,6 +15,8 @@ TestEnvironment::TestEnvironment()
     container.overrideWith(apiConfigProvider, [this](Container &) {
         auto config = std::make_unique<ApiConfig>();
         config->baseUrl = baseUrl;
+        config->connectTimeout = requestTimeout;
+        config->receiveTimeout = requestTimeout;
         return config;
     });
     container.overrideWith(schedulerProvider, [this](Container &) {

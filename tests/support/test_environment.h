@@ -23,6 +23,9 @@ public:
     FakeHttpServer server;
     // Where the API client goes; the fake server unless a test changes it before first use.
     QUrl baseUrl = server.baseUrl();
+    // The API client's connect and receive time-outs, on the manual clock. Tests that move the
+    // clock far without serving the network set them longer, so requests are not cut.
+    Milliseconds requestTimeout{15000};
     Container container;
     ManualScheduler *scheduler = nullptr;
     MemorySecureStore *store = nullptr;

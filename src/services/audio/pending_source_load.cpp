@@ -40,7 +40,9 @@ QCoro::Task<void> PendingSourceLoad::wait() const
 
 QCoro::Task<void> PendingSourceLoad::waitOn(std::shared_ptr<State> state)
 {
-    co_await Awaiter{std::move(state)};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
+    Awaiter awaiter{std::move(state)};
+    co_await awaiter;
 }
 
 void PendingSourceLoad::settle(std::optional<QString> failure)
