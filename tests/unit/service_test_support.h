@@ -4,6 +4,7 @@
 #include "services/auth_service.h"
 #include "test_environment.h"
 
+#include <QCoroTask>
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
@@ -25,6 +26,20 @@ QJsonValue jsonValue(const QByteArray &text);
 
 // A loopback address where nothing listens: every request to it is refused.
 QUrl unreachableUrl();
+
+// Runs an operation and writes its result as text, so rows of every result type share one table.
+template<typename T, typename Describe>
+QCoro::Task<QString> described(QCoro::Task<T> task, Describe describe)
+{
+    co_return describe(co_await std::move(task));
+}
+
+// "hecho" once an operation without a result ends.
+inline QCoro::Task<QString> describedDone(QCoro::Task<void> task)
+{
+    co_await std::move(task);
+    co_return QStringLiteral("hecho");
+}
 
 // Creates the auth state and waits (bounded) until its start-up check ends in `expected`.
 [[nodiscard]] bool authSettlesAs(TestEnvironment &env, AuthStatus expected);

@@ -16,18 +16,6 @@ namespace {
 // Runs one request through the services of a container and writes its result as text.
 using Operation = std::function<QCoro::Task<QString>(Container &)>;
 
-template<typename T, typename Describe>
-QCoro::Task<QString> described(QCoro::Task<T> task, Describe describe)
-{
-    co_return describe(co_await std::move(task));
-}
-
-QCoro::Task<QString> describedDone(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return u"hecho"_s;
-}
-
 QString describeCollective(const Collective &collective)
 {
     return u"%1 %2"_s.arg(collective.id()).arg(collective.name());

@@ -15,18 +15,6 @@ namespace {
 // Runs one operation and writes its result as text, so rows of every result type share a table.
 using Operation = std::function<QCoro::Task<QString>(SessionService &)>;
 
-template<typename T, typename Describe>
-QCoro::Task<QString> described(QCoro::Task<T> task, Describe describe)
-{
-    co_return describe(co_await std::move(task));
-}
-
-QCoro::Task<QString> describedReport(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return u"hecho"_s;
-}
-
 QString describeList(const QList<AnonymizedSession> &sessions)
 {
     QStringList rows;
@@ -148,16 +136,16 @@ private Q_SLOTS:
             << QByteArray(R"({"message":"ok","session":)" + fullDetailedSession + '}') << oneDetailed;
         QTest::newRow("interaction report")
             << Operation([](SessionService &s) {
-                   return describedReport(s.recordSessionInteraction(u"42"_s, u"started_listening"_s));
+                   return describedDone(s.recordSessionInteraction(u"42"_s, u"started_listening"_s));
                })
             << QByteArray("POST") << u"/users/me/sessions/42/interaction"_s << u"/users/me/sessions/42/interaction"_s
             << QByteArray(R"({"interaction_type":"started_listening"})") << QByteArray("{}") << u"hecho"_s;
         QTest::newRow("progress report")
-            << Operation([](SessionService &s) { return describedReport(s.updateSessionProgress(u"42"_s, 125000)); })
+            << Operation([](SessionService &s) { return describedDone(s.updateSessionProgress(u"42"_s, 125000)); })
             << QByteArray("POST") << u"/users/me/sessions/42/progress"_s << u"/users/me/sessions/42/progress"_s
             << QByteArray(R"({"progress_ms":125000})") << QByteArray("{}") << u"hecho"_s;
         QTest::newRow("completion report")
-            << Operation([](SessionService &s) { return describedReport(s.markSessionAsCompleted(u"42"_s)); })
+            << Operation([](SessionService &s) { return describedDone(s.markSessionAsCompleted(u"42"_s)); })
             << QByteArray("POST") << u"/users/me/sessions/42/completed"_s << u"/users/me/sessions/42/completed"_s
             << QByteArray("{}") << QByteArray() << u"hecho"_s;
     }
@@ -303,10 +291,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serverDown");
 
         const Operation interaction = [](SessionService &s) {
-            return describedReport(s.recordSessionInteraction(u"42"_s, u"pending_rating_prompted"_s));
+            return describedDone(s.recordSessionInteraction(u"42"_s, u"pending_rating_prompted"_s));
         };
-        const Operation progress = [](SessionService &s) { return describedReport(s.updateSessionProgress(u"42"_s, 1)); };
-        const Operation completion = [](SessionService &s) { return describedReport(s.markSessionAsCompleted(u"42"_s)); };
+        const Operation progress = [](SessionService &s) { return describedDone(s.updateSessionProgress(u"42"_s, 1)); };
+        const Operation completion = [](SessionService &s) { return describedDone(s.markSessionAsCompleted(u"42"_s)); };
         for (const bool serverDown : {true, false}) {
             const char *how = serverDown ? "unreachable server" : "server error";
             QTest::addRow("interaction, %s", how) << interaction << u"/users/me/sessions/42/interaction"_s << serverDown;
