@@ -48,6 +48,7 @@ AnimatedGradientBackground {
 
         footer: NavigationBar {
             id: navigationBar
+            objectName: "navigationBar"
             tabs: root.tabs
             currentIndex: root.selectedTab
             onTabTapped: index => root.selectedTab = index

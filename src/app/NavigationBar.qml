@@ -45,6 +45,7 @@ Rectangle {
                         spacing: 2
 
                         MaterialIcon {
+                            objectName: "tabIcon"
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: tab.selected ? tab.modelData.selectedIcon : tab.modelData.icon
                             color: tab.tint

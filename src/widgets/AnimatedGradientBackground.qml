@@ -3,7 +3,8 @@ import QtQuick.Shapes
 import Sonovela
 
 // The slowly turning gradient behind the transparent pages; what it wraps is drawn on top.
-Item {
+// A focus scope, so the page it wraps keeps the keyboard focus it asks for.
+FocusScope {
     id: root
 
     default property alias content: contentArea.data

@@ -25,7 +25,7 @@ FocusScope {
     readonly property color restingColor: "#B3FFFFFF"
 
     implicitWidth: 280
-    implicitHeight: fieldRow.height + errorLine.height
+    implicitHeight: fieldRow.height + (hasError ? errorLine.implicitHeight : 0)
 
     Item {
         id: fieldRow
@@ -82,7 +82,6 @@ FocusScope {
         anchors.top: fieldRow.bottom
         x: input.x
         width: input.width
-        height: root.hasError ? implicitHeight + 4 : 0
         visible: root.hasError
         text: root.errorText
         color: AppTheme.error

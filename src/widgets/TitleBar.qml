@@ -16,6 +16,7 @@ ToolBar {
 
     ToolButton {
         id: back
+        objectName: "backButton"
         visible: root.showBack
         anchors.left: parent.left
         anchors.leftMargin: 4

@@ -73,6 +73,9 @@ FakeHttpServer::FakeHttpServer() : m_state(std::make_shared<State>())
     m_state->server.Delete(any, handler);
     m_state->port = m_state->server.bind_to_any_port("127.0.0.1");
     m_state->thread = std::thread([state = m_state.get()] { state->server.listen_after_bind(); });
+    // stop() is ignored until listening has begun: without this wait a server destroyed unused never ends.
+    while (!m_state->server.is_running())
+        std::this_thread::yield();
 }
 
 FakeHttpServer::~FakeHttpServer()
