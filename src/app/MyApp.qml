@@ -21,6 +21,8 @@ AppWindow {
         id: stack
         anchors.fill: parent
         focus: true
+        // The page on top takes the keyboard, also when it is uncovered by a pop.
+        onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
         initialItem: Loader {
             objectName: "homeLoader"
             focus: true

@@ -34,6 +34,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 padding: 0
+                focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 Accessible.selected: selected

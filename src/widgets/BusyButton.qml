@@ -20,6 +20,7 @@ Item {
         anchors.fill: parent
         visible: !root.busy
         text: root.text
+        focusPolicy: Qt.TabFocus
         Accessible.name: root.text
         onClicked: root.clicked()
 

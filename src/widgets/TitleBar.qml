@@ -18,6 +18,7 @@ ToolBar {
         id: back
         objectName: "backButton"
         visible: root.showBack
+        focusPolicy: Qt.TabFocus
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter

@@ -95,6 +95,16 @@ private Q_SLOTS:
         QCOMPARE(snackBar->property("color").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
     }
 
+    void closingTheRegistrationGivesTheKeyboardBackToTheLoginForm()
+    {
+        QQuickWindow *window = start();
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
+        env->container.read(navigatorProvider).push(u"RegisterScreen"_s);
+        env->container.read(navigatorProvider).pop();
+        QQuickItem *email = findItem(home(), u"emailField"_s)->property("input").value<QQuickItem *>();
+        QTRY_COMPARE(window->activeFocusItem(), email);
+    }
+
     void pagesPushedOverTheHomeGoWhenTheSignInChanges()
     {
         env->server.answer("POST", u"/auth/login"_s, 200, R"({"access_token":"access-1234","refresh_token":"refresh-1234"})");

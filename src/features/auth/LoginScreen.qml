@@ -96,10 +96,12 @@ Page {
                 objectName: "registerLink"
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
+                focusPolicy: Qt.TabFocus
                 enabled: !viewModel.busy
                 text: "¿No tienes cuenta? Regístrate aquí"
                 Accessible.name: text
                 Material.foreground: AppTheme.primary
+                font.capitalization: Font.MixedCase
                 onClicked: viewModel.openRegistration()
             }
         }

@@ -87,6 +87,7 @@ AnimatedGradientBackground {
                     objectName: "djSwitch"
                     Layout.fillWidth: true
                     text: "¿Eres DJ?"
+                    focusPolicy: Qt.TabFocus
                     checked: viewModel.isDj
                     Accessible.name: text
                     Material.accent: AppTheme.secondary
@@ -122,10 +123,12 @@ AnimatedGradientBackground {
                     objectName: "loginLink"
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
+                    focusPolicy: Qt.TabFocus
                     enabled: !viewModel.busy
                     text: "¿Ya tienes cuenta? Inicia Sesión"
                     Accessible.name: text
                     Material.foreground: AppTheme.primary
+                    font.capitalization: Font.MixedCase
                     onClicked: viewModel.backToLogin()
                 }
             }
