@@ -310,7 +310,7 @@ private Q_SLOTS:
     void receiveTimeoutIsNotAConnectionFailure()
     {
         TestEnvironment env;
-        env.server.enqueue("GET", u"/sessions"_s, {200, "[]", "application/json", {}, true});
+        env.server.enqueue("GET", u"/sessions"_s, {.status = 200, .body = "[]", .held = true});
 
         QCoro::Task<QJsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
         QTRY_VERIFY(env.server.requests().size() == 1 && env.scheduler->startedCount() >= 2);
