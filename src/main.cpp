@@ -1,19 +1,54 @@
+#include "app/qml_engine_setup.h"
+#include "app/startup_probe.h"
+#include "core/container.h"
 #include "core/secret_redaction.h"
 #include "services/api_config.h"
+#include "services/audio/audio_session.h"
+#include "services/audio/dummy_audio_handler.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLocale>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The one media-session handler of the run, created here and handed to the container.
+void registerAudioHandler(sonovela::Container &container)
+{
+    auto handler = std::make_shared<std::unique_ptr<sonovela::AudioHandler>>(
+        std::make_unique<sonovela::DummyAudioHandler>());
+    container.overrideWith(sonovela::audioHandlerProvider,
+                           [handler](sonovela::Container &) { return std::move(*handler); });
+}
+
+std::unique_ptr<QQmlApplicationEngine> runRootView(sonovela::Container &container, const QString &file)
+{
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    sonovela::prepareQmlEngine(*engine, container);
+    engine->load(QUrl(u"qrc:/Sonovela/"_s + file));
+    if (engine->rootObjects().isEmpty())
+        throw std::runtime_error("the root view could not be built");
+    return engine;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     sonovela::SecretRedaction::install();
+    QGuiApplication::setApplicationName(u"Sonovela"_s);
+    QGuiApplication::setDesktopFileName(u"sonovela"_s);
     QGuiApplication app(argc, argv);
-    app.setApplicationName(u"Sonovela"_s);
+    app.setWindowIcon(QIcon(u":/icons/sonovela.svg"_s));
+    // The toolkit's own texts (tooltips and the like) stay in US English; the app's are Spanish.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     const sonovela::BaseUrlCheck baseUrl = sonovela::checkBaseUrl(sonovela::configuredBaseUrl());
     if (!baseUrl.problem.isEmpty()) {
@@ -21,10 +56,23 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QQuickStyle::setStyle(u"Material"_s);
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(u"qrc:/Sonovela/Main.qml"_s));
-    if (engine.rootObjects().isEmpty())
-        return 1;
+    // Edge-to-edge drawing and transparent system bars have no desktop counterpart.
+    sonovela::Container container;
+    // The error view has no app state; its own container only supplies the backdrop's clock.
+    sonovela::Container errorContainer;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    try {
+        sonovela::configureAudioSessionForMusic();
+        registerAudioHandler(container);
+        engine = runRootView(container, u"app/MyApp.qml"_s);
+    } catch (...) {
+        engine.reset();
+        try {
+            engine = runRootView(errorContainer, u"app/AudioServiceErrorApp.qml"_s);
+        } catch (...) {
+            return 1;
+        }
+    }
+    sonovela::StartupProbe::installIfRequested(*engine);
     return app.exec();
 }

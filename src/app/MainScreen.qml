@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sonovela
+
+// Home of a signed-in user: the selected tab's screen, the mini player while a session is current,
+// and the bottom navigation bar.
+AnimatedGradientBackground {
+    id: root
+
+    property int selectedTab: 0
+    property bool showsMiniPlayer: false
+    readonly property real snackBarInset: navigationBar.height + miniPlayerSlot.height
+
+    readonly property var tabs: [
+        { label: "Descubrir", icon: "explore_outlined", selectedIcon: "explore", screen: discoverTab },
+        { label: "Mis Listas", icon: "list", selectedIcon: "list", screen: myListsTab },
+        { label: "TOP 10", icon: "star_border", selectedIcon: "star", screen: top10Tab },
+        { label: "Perfil", icon: "person_outline", selectedIcon: "person", screen: profileTab }
+    ]
+
+    Page {
+        anchors.fill: parent
+        focus: true
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            // Only the selected tab's screen exists; switching builds the new one from scratch.
+            Loader {
+                id: tabContent
+                objectName: "tabContent"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                focus: true
+                sourceComponent: root.tabs[root.selectedTab].screen
+            }
+
+            Loader {
+                id: miniPlayerSlot
+                objectName: "miniPlayerSlot"
+                Layout.fillWidth: true
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+                active: root.showsMiniPlayer
+            }
+        }
+
+        footer: NavigationBar {
+            id: navigationBar
+            objectName: "navigationBar"
+            tabs: root.tabs
+            currentIndex: root.selectedTab
+            onTabTapped: index => root.selectedTab = index
+        }
+    }
+
+    Component {
+        id: discoverTab
+        TabPlaceholder { title: "Descubrir" }
+    }
+    Component {
+        id: myListsTab
+        TabPlaceholder { title: "Mis Listas" }
+    }
+    Component {
+        id: top10Tab
+        TabPlaceholder { title: "TOP 10" }
+    }
+    Component {
+        id: profileTab
+        TabPlaceholder { title: "Perfil" }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sonovela
+
+// The bottom navigation bar: fixed layout, every label shown, the selected tab in the primary colour.
+Rectangle {
+    id: bar
+
+    required property var tabs
+    property int currentIndex: 0
+
+    signal tabTapped(int index)
+
+    implicitHeight: AppTheme.navigationBarHeight
+    color: AppTheme.navigationBarBackground
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Repeater {
+            model: bar.tabs
+
+            ItemDelegate {
+                id: tab
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.currentIndex
+                readonly property color tint: selected ? AppTheme.navigationSelected : AppTheme.navigationUnselected
+
+                objectName: "tab" + index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                padding: 0
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.selected: selected
+                onClicked: bar.tabTapped(index)
+
+                contentItem: Item {
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 2
+
+                        MaterialIcon {
+                            objectName: "tabIcon"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: tab.selected ? tab.modelData.selectedIcon : tab.modelData.icon
+                            color: tab.tint
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tab.modelData.label
+                            color: tab.tint
+                            font.pixelSize: tab.selected ? 14 : 12
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Sonovela
+
+// Carries out the Navigator's requests on the root page stack; screens are named by their type.
+NavigatorBridge {
+    id: host
+
+    required property StackView stack
+    property var components: ({})
+
+    function componentFor(screen) {
+        if (!components[screen])
+            components[screen] = Qt.createQmlObject("import QtQml\nimport Sonovela\nComponent { " + screen + " {} }",
+                                                    host, "navigator/" + screen);
+        return components[screen];
+    }
+
+    onPushRequested: (screen, arguments) => stack.push(componentFor(screen), arguments)
+    onPopRequested: stack.pop()
+    onPopToFirstRequested: stack.pop(null)
+}

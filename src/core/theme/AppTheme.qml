@@ -1,0 +1,64 @@
+pragma Singleton
+import QtQuick
+
+// The one dark theme of the app; every colour and shape the screens use comes from here.
+QtObject {
+    // Colour scheme
+    readonly property color primary: "#651FFF"
+    readonly property color textOnPrimary: "#FFFFFF"
+    readonly property color secondary: "#FF4081"
+    readonly property color textOnSecondary: "#FFFFFF"
+    readonly property color error: "#CF6679"
+    readonly property color textOnError: "#FF5252"
+    readonly property color surface: "#121212"
+    readonly property color textOnSurface: "#FFFFFF"
+    readonly property color background: "#121212"
+    readonly property color textOnBackground: "#FFFFFF"
+
+    // Pages are transparent so the animated gradient shows through.
+    readonly property color pageBackground: "transparent"
+
+    // Text
+    readonly property string fontFamily: "sans-serif"
+    readonly property string codeFontFamily: "Fira Code"
+    readonly property string iconFontFamily: "Material Icons"
+    readonly property color bodyTextColor: "#B0B0B0"
+    readonly property color displayTextColor: "#FFFFFF"
+    readonly property int bodyFontSize: 14
+    readonly property int titleLargeFontSize: 20
+    readonly property int titleMediumFontSize: 16
+    readonly property int headlineFontSize: 28
+
+    // App bar: transparent, flat, centred title
+    readonly property color appBarBackground: "transparent"
+    readonly property color appBarForeground: textOnSurface
+    readonly property int appBarHeight: 56
+
+    // Raised buttons: pill-shaped, bold label
+    readonly property color buttonBackground: primary
+    readonly property color buttonForeground: "#FFFFFF"
+    readonly property int buttonHeight: 48
+
+    // Bottom navigation bar: fixed layout, every label shown
+    readonly property color navigationBarBackground: "#1E1E1E"
+    readonly property color navigationSelected: primary
+    readonly property color navigationUnselected: "#B0B0B0"
+    readonly property int navigationBarHeight: 56
+
+    // Cards
+    readonly property color cardColor: "#1E1E1E"
+    readonly property int cardRadius: 12
+
+    // Animated backdrop, from start point to end point
+    readonly property color backdropStart: "#1A0F3B"
+    readonly property color backdropMiddle: "#121212"
+    readonly property color backdropEnd: "#2E1033"
+
+    // Snack bars
+    readonly property color snackSuccess: "#4CAF50"
+    readonly property color snackFailure: "#F44336"
+    readonly property color snackInfo: "#2196F3"
+    readonly property color snackDefault: "#D0D0D0"
+    readonly property color snackDefaultText: "#121212"
+    readonly property color snackText: "#FFFFFF"
+}

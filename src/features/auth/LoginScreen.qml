@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Sonovela
+
+// The sign-in form; the root application draws the backdrop behind it.
+Page {
+    id: root
+
+    readonly property alias viewModel: viewModel
+
+    function submit() {
+        root.forceActiveFocus();
+        viewModel.submit();
+    }
+
+    header: TitleBar {
+        title: "Iniciar Sesión"
+    }
+
+    LoginViewModel {
+        id: viewModel
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(form.implicitHeight + 48, height)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: form
+            width: Math.min(flick.width - 48, 440)
+            x: (flick.width - width) / 2
+            y: Math.max(24, (flick.height - implicitHeight) / 2)
+            spacing: 16
+
+            Label {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 16
+                text: "Bienvenido a Sonovela"
+                color: AppTheme.primary
+                font.pixelSize: AppTheme.headlineFontSize
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            FormTextField {
+                id: emailField
+                objectName: "emailField"
+                Layout.fillWidth: true
+                focus: true
+                label: "Email"
+                iconName: "email"
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                errorText: viewModel.emailError
+                onEdited: viewModel.email = text
+            }
+
+            FormTextField {
+                id: passwordField
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                label: "Contraseña"
+                iconName: "lock"
+                echoMode: TextInput.Password
+                errorText: viewModel.passwordError
+                onEdited: viewModel.password = text
+                onAccepted: root.submit()
+            }
+
+            Label {
+                objectName: "errorText"
+                Layout.fillWidth: true
+                visible: viewModel.errorText.length > 0
+                text: viewModel.errorText
+                color: AppTheme.error
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            BusyButton {
+                objectName: "loginButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: "Iniciar Sesión"
+                busy: viewModel.busy
+                onClicked: root.submit()
+            }
+
+            Button {
+                objectName: "registerLink"
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                enabled: !viewModel.busy
+                text: "¿No tienes cuenta? Regístrate aquí"
+                Accessible.name: text
+                Material.foreground: AppTheme.primary
+                onClicked: viewModel.openRegistration()
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Sonovela
+
+// The registration form over its own backdrop, pushed above the sign-in screen.
+AnimatedGradientBackground {
+    id: root
+
+    readonly property alias viewModel: viewModel
+
+    function submit() {
+        page.forceActiveFocus();
+        viewModel.submit();
+    }
+
+    RegisterViewModel {
+        id: viewModel
+    }
+
+    Page {
+        id: page
+        anchors.fill: parent
+        focus: true
+
+        header: TitleBar {
+            title: "Crear Cuenta"
+            showBack: true
+            onBackClicked: viewModel.backToLogin()
+        }
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: Math.max(form.implicitHeight + 48, height)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            ColumnLayout {
+                id: form
+                width: Math.min(flick.width - 48, 440)
+                x: (flick.width - width) / 2
+                y: Math.max(24, (flick.height - implicitHeight) / 2)
+                spacing: 12
+
+                FormTextField {
+                    objectName: "usernameField"
+                    Layout.fillWidth: true
+                    focus: true
+                    label: "Nombre de Usuario"
+                    iconName: "person"
+                    errorText: viewModel.usernameError
+                    onEdited: viewModel.username = text
+                }
+                FormTextField {
+                    objectName: "emailField"
+                    Layout.fillWidth: true
+                    label: "Email"
+                    iconName: "email"
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    errorText: viewModel.emailError
+                    onEdited: viewModel.email = text
+                }
+                FormTextField {
+                    objectName: "passwordField"
+                    Layout.fillWidth: true
+                    label: "Contraseña"
+                    iconName: "lock"
+                    echoMode: TextInput.Password
+                    errorText: viewModel.passwordError
+                    onEdited: viewModel.password = text
+                }
+                FormTextField {
+                    objectName: "confirmationField"
+                    Layout.fillWidth: true
+                    label: "Confirmar Contraseña"
+                    iconName: "lock"
+                    echoMode: TextInput.Password
+                    errorText: viewModel.confirmationError
+                    onEdited: viewModel.confirmation = text
+                }
+
+                SwitchDelegate {
+                    id: djSwitch
+                    objectName: "djSwitch"
+                    Layout.fillWidth: true
+                    text: "¿Eres DJ?"
+                    checked: viewModel.isDj
+                    Accessible.name: text
+                    Material.accent: AppTheme.secondary
+                    onToggled: viewModel.isDj = checked
+
+                    contentItem: RowLayout {
+                        spacing: 16
+                        MaterialIcon {
+                            objectName: "djIcon"
+                            name: djSwitch.checked ? "album" : "person_search"
+                            color: AppTheme.bodyTextColor
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.rightMargin: djSwitch.indicator.width + djSwitch.spacing
+                            text: djSwitch.text
+                            color: AppTheme.displayTextColor
+                            font.pixelSize: AppTheme.titleMediumFontSize
+                        }
+                    }
+                }
+
+                BusyButton {
+                    objectName: "registerButton"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    text: "Registrarse"
+                    busy: viewModel.busy
+                    onClicked: root.submit()
+                }
+
+                Button {
+                    objectName: "loginLink"
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    enabled: !viewModel.busy
+                    text: "¿Ya tienes cuenta? Inicia Sesión"
+                    Accessible.name: text
+                    Material.foreground: AppTheme.primary
+                    onClicked: viewModel.backToLogin()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Sonovela
+
+// A labelled text field with a leading icon and an error line, in the look of a Material form
+// field: the label rests inside the empty field and floats above it once focused or filled.
+FocusScope {
+    id: root
+
+    property alias text: input.text
+    property string label
+    property string iconName
+    property string errorText
+    property alias echoMode: input.echoMode
+    property alias inputMethodHints: input.inputMethodHints
+    readonly property alias input: input
+
+    signal accepted()
+    signal edited()
+
+    readonly property bool hasError: errorText.length > 0
+    readonly property bool floating: input.activeFocus || input.text.length > 0
+    readonly property color accentColor: hasError ? AppTheme.error : AppTheme.primary
+    readonly property color restingColor: "#B3FFFFFF"
+
+    implicitWidth: 280
+    implicitHeight: fieldRow.height + (hasError ? errorLine.implicitHeight : 0)
+
+    Item {
+        id: fieldRow
+        width: parent.width
+        height: 64
+
+        MaterialIcon {
+            id: icon
+            name: root.iconName
+            color: input.activeFocus ? root.accentColor : root.restingColor
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: input.verticalCenter
+        }
+
+        Text {
+            id: floatingLabel
+            text: root.label
+            color: root.hasError ? AppTheme.error : (input.activeFocus ? AppTheme.primary : root.restingColor)
+            font.family: AppTheme.fontFamily
+            font.pixelSize: root.floating ? 12 : 16
+            x: input.x
+            y: root.floating ? 6 : input.y + (input.height - height) / 2
+            Accessible.ignored: true
+            Behavior on y { NumberAnimation { duration: 150 } }
+            Behavior on font.pixelSize { NumberAnimation { duration: 150 } }
+        }
+
+        TextField {
+            id: input
+            focus: true
+            anchors.left: icon.right
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            topPadding: 6
+            bottomPadding: 10
+            leftPadding: 0
+            color: AppTheme.displayTextColor
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            selectByMouse: true
+            Material.accent: root.accentColor
+            Material.foreground: root.hasError ? AppTheme.error : root.restingColor
+            Accessible.name: root.label
+            Accessible.description: root.errorText
+            onAccepted: root.accepted()
+            onTextEdited: root.edited()
+        }
+    }
+
+    Text {
+        id: errorLine
+        anchors.top: fieldRow.bottom
+        x: input.x
+        width: input.width
+        visible: root.hasError
+        text: root.errorText
+        color: AppTheme.error
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        topPadding: 4
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Sonovela
+
+// A transparent, flat title bar with a centred bold title and, when given, a back button.
+ToolBar {
+    id: root
+
+    property string title
+    property bool showBack: false
+
+    signal backClicked()
+
+    implicitHeight: AppTheme.appBarHeight
+    background: Item {}
+
+    ToolButton {
+        id: back
+        objectName: "backButton"
+        visible: root.showBack
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.name: "Back"
+        ToolTip.visible: hovered
+        ToolTip.text: "Back"
+        contentItem: MaterialIcon {
+            name: "arrow_back"
+            color: AppTheme.appBarForeground
+        }
+        onClicked: root.backClicked()
+    }
+
+    Label {
+        anchors.centerIn: parent
+        width: parent.width - 2 * 64
+        text: root.title
+        color: AppTheme.appBarForeground
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.titleLargeFontSize
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        Accessible.role: Accessible.TitleBar
+    }
+}

@@ -1,0 +1,150 @@
+#include "screen_harness.h"
+
+#include "app/qml_engine_setup.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela::testing {
+
+ScreenHarness::ScreenHarness(Container &container)
+{
+    prepareQmlEngine(m_engine, container);
+}
+
+ScreenHarness::~ScreenHarness()
+{
+    // View-models go before the engine and the container they use.
+    m_window.reset();
+}
+
+QQuickItem *ScreenHarness::showScreen(const QString &type)
+{
+    const QString source = u"import QtQuick\nimport Sonovela\nAppWindow { %1 { objectName: \"screenUnderTest\"; "
+                           u"anchors.fill: parent; focus: true } }"_s.arg(type);
+    if (!create(source.toUtf8()))
+        return nullptr;
+    return findItem(m_window.get(), u"screenUnderTest"_s);
+}
+
+QQuickWindow *ScreenHarness::showRootView(const QString &type)
+{
+    return create((u"import Sonovela\n"_s + type + u" {}"_s).toUtf8());
+}
+
+QQuickWindow *ScreenHarness::create(const QByteArray &source)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(source, QUrl(u"qrc:/screen-test.qml"_s));
+    std::unique_ptr<QObject> object(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    if (!window) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    object.release();
+    m_window.reset(window);
+    window->show();
+    window->requestActivate();
+    if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window))
+        qWarning("The window under test was not shown");
+    return window;
+}
+
+void typeText(QWindow *window, QStringView text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+QQuickItem *findItem(const QObject *root, const QString &objectName)
+{
+    if (auto *found = root->findChild<QQuickItem *>(objectName))
+        return found;
+    // Items made by repeaters and loaders are not QObject children of their visual parent.
+    QList<QQuickItem *> children;
+    if (auto *window = qobject_cast<const QQuickWindow *>(root))
+        children = {window->contentItem()};
+    else if (auto *item = qobject_cast<const QQuickItem *>(root))
+        children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+bool isOfType(const QObject *object, QStringView type)
+{
+    // Objects made from a QML file carry its name in their class name ("LoginScreen_QMLTYPE_12"), and
+    // a type built on another file's type has that one among its super classes.
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        const QString className = QString::fromLatin1(meta->className());
+        if (className == type || className.startsWith(type.toString() + u"_QML"_s))
+            return true;
+    }
+    return false;
+}
+
+QObject *findByType(QObject *root, QStringView type)
+{
+    if (isOfType(root, type))
+        return root;
+    for (QObject *child : root->children()) {
+        if (QObject *found = findByType(child, type))
+            return found;
+    }
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = findByType(child, type))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+bool showsText(QQuickItem *root, const QString &text)
+{
+    if (root->isVisible() && root->opacity() > 0 && root->property("text").toString() == text)
+        return true;
+    const auto children = root->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return showsText(child, text); });
+}
+
+QList<QQuickItem *> visibleControls(QQuickItem *root)
+{
+    static const QList<QAccessible::Role> controlRoles{QAccessible::Button, QAccessible::EditableText,
+                                                       QAccessible::PageTab, QAccessible::CheckBox};
+    QList<QQuickItem *> controls;
+    if (!root->isVisible())
+        return controls;
+    // Pages report themselves as tabs; only the navigation bar's tabs are controls.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(root);
+    if (accessible && controlRoles.contains(accessible->role()) && !root->inherits("QQuickPage"))
+        controls << root;
+    for (QQuickItem *child : root->childItems())
+        controls << visibleControls(child);
+    return controls;
+}
+
+QStringList controlsWithoutAccessibleName(QQuickItem *root)
+{
+    QStringList unnamed;
+    for (QQuickItem *control : visibleControls(root)) {
+        if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty())
+            unnamed << QString::fromLatin1(control->metaObject()->className()) + u' ' + control->objectName();
+    }
+    return unnamed;
+}
+
+} // namespace sonovela::testing

@@ -1,0 +1,123 @@
+#include "screen_harness.h"
+#include "test_environment.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela;
+using namespace sonovela::testing;
+
+namespace {
+
+int countByType(QObject *root, QStringView type)
+{
+    int count = isOfType(root, type) ? 1 : 0;
+    for (QObject *child : root->children())
+        count += countByType(child, type);
+    return count;
+}
+
+} // namespace
+
+class TestMainScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<ScreenHarness> harness;
+    QQuickItem *screen = nullptr;
+
+    QQuickItem *item(const QString &name) { return findItem(screen, name); }
+    QQuickItem *tabScreen() { return item(u"tabContent"_s)->property("item").value<QQuickItem *>(); }
+    QString iconOfTab(int index)
+    {
+        return findItem(item(u"tab"_s + QString::number(index)), u"tabIcon"_s)->property("name").toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        harness = std::make_unique<ScreenHarness>(env->container);
+        screen = harness->showScreen(u"MainScreen"_s);
+        QVERIFY(screen);
+    }
+
+    void cleanup()
+    {
+        harness.reset();
+        env.reset();
+    }
+
+    void startsOnDiscoverWithEveryTabLabelled()
+    {
+        for (const QString &label : {u"Descubrir"_s, u"Mis Listas"_s, u"TOP 10"_s, u"Perfil"_s})
+            QVERIFY2(showsText(item(u"navigationBar"_s), label), qPrintable(label));
+        QCOMPARE(tabScreen()->property("title").toString(), u"Descubrir"_s);
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+    }
+
+    void selectedTabHasTheFilledIconAndTheOthersTheOutlinedOne_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("icons");
+        QTest::newRow("Descubrir") << 0 << QStringList{u"explore"_s, u"list"_s, u"star_border"_s, u"person_outline"_s};
+        QTest::newRow("TOP 10") << 2 << QStringList{u"explore_outlined"_s, u"list"_s, u"star"_s, u"person_outline"_s};
+        QTest::newRow("Perfil") << 3 << QStringList{u"explore_outlined"_s, u"list"_s, u"star_border"_s, u"person"_s};
+    }
+
+    void selectedTabHasTheFilledIconAndTheOthersTheOutlinedOne()
+    {
+        QFETCH(int, selected);
+        QFETCH(QStringList, icons);
+        click(harness->window(), item(u"tab"_s + QString::number(selected)));
+        for (int index = 0; index < icons.size(); ++index)
+            QCOMPARE(iconOfTab(index), icons[index]);
+    }
+
+    void switchingTabsDisposesThePreviousScreen()
+    {
+        QPointer<QQuickItem> discover = tabScreen();
+        click(harness->window(), item(u"tab1"_s));
+        QCOMPARE(tabScreen()->property("title").toString(), u"Mis Listas"_s);
+        QTRY_VERIFY(discover.isNull());
+        QCOMPARE(countByType(screen, u"TabPlaceholder"), 1);
+
+        click(harness->window(), item(u"tab0"_s));
+        QCOMPARE(tabScreen()->property("title").toString(), u"Descubrir"_s);
+        QVERIFY(tabScreen() != nullptr);
+    }
+
+    void tappingTheSelectedTabKeepsItsScreen()
+    {
+        click(harness->window(), item(u"tab2"_s));
+        QPointer<QQuickItem> top10 = tabScreen();
+        click(harness->window(), item(u"tab2"_s));
+        QCoreApplication::processEvents();
+        QCOMPARE(tabScreen(), top10.data());
+        QCOMPARE(screen->property("selectedTab").toInt(), 2);
+    }
+
+    void miniPlayerSlotTakesNoSpaceWithoutACurrentSession()
+    {
+        QQuickItem *slot = item(u"miniPlayerSlot"_s);
+        QVERIFY(!slot->property("item").value<QQuickItem *>());
+        QCOMPARE(slot->height(), 0.0);
+        QCOMPARE(tabScreen()->height() + item(u"navigationBar"_s)->height(), screen->height());
+    }
+
+    void backdropTicksOnlyWhileShown()
+    {
+        QObject *animation = screen->property("animation").value<QObject *>();
+        QVERIFY(animation->property("running").toBool());
+        screen->setVisible(false);
+        QVERIFY(!animation->property("running").toBool());
+        screen->setVisible(true);
+        harness->window()->showMinimized();
+        QTRY_COMPARE(harness->window()->visibility(), QWindow::Minimized);
+        QVERIFY(!animation->property("running").toBool());
+    }
+};
+
+QTEST_MAIN(TestMainScreen)
+#include "test_main_screen.moc"
