@@ -53,7 +53,7 @@ AnimatedGradientBackground {
                 id: miniPlayerSlot
                 objectName: "miniPlayerSlot"
                 Layout.fillWidth: true
-                Layout.preferredHeight: item ? item.height : 0
+                Layout.preferredHeight: item ? item.implicitHeight : 0
                 active: root.showsMiniPlayer
                 sourceComponent: MiniPlayer {}
             }

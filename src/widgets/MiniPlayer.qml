@@ -11,16 +11,11 @@ Rectangle {
     readonly property alias viewModel: viewModel
 
     implicitHeight: content.implicitHeight + 16
-    height: implicitHeight
     color: AppTheme.miniPlayerSurface
     clip: true
     Accessible.role: Accessible.Button
     Accessible.name: "Abrir reproductor: " + viewModel.title
     Accessible.onPressAction: viewModel.openFullPlayer()
-
-    Behavior on height {
-        NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
-    }
 
     MiniPlayerViewModel {
         id: viewModel
@@ -33,8 +28,12 @@ Rectangle {
         color: "#33FFFFFF"
     }
 
-    TapHandler {
-        onTapped: viewModel.openFullPlayer()
+    // Under the buttons, which take their own clicks.
+    MouseArea {
+        objectName: "openFullPlayer"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: viewModel.openFullPlayer()
     }
 
     ColumnLayout {
@@ -137,14 +136,27 @@ Rectangle {
             }
         }
 
-        // A new control for each votable session, so no choice carries over.
-        Repeater {
-            model: viewModel.votableSessionId.length > 0 ? [viewModel.votableSessionId] : []
-            InlineStarRating {
-                required property string modelData
-                objectName: "miniplayer_" + modelData
-                Layout.alignment: Qt.AlignHCenter
-                sessionId: modelData
+        // The star row; the bar's height follows it over 250 ms as it appears and goes.
+        Item {
+            objectName: "ratingRow"
+            Layout.fillWidth: true
+            Layout.preferredHeight: ratingRepeater.count > 0 ? ratingRepeater.itemAt(0).implicitHeight : 0
+            clip: true
+
+            Behavior on Layout.preferredHeight {
+                NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
+            }
+
+            // A new control for each votable session, so no choice carries over.
+            Repeater {
+                id: ratingRepeater
+                model: viewModel.votableSessionId.length > 0 ? [viewModel.votableSessionId] : []
+                InlineStarRating {
+                    required property string modelData
+                    objectName: "miniplayer_" + modelData
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    sessionId: modelData
+                }
             }
         }
     }

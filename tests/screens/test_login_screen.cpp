@@ -96,8 +96,9 @@ private Q_SLOTS:
     void whileSigningInAProgressIndicatorReplacesTheButtonAndTheLinkIsDisabled()
     {
         env->server.enqueue("POST", u"/auth/login"_s,
-                            {200, R"({"access_token":"access-1234","refresh_token":"refresh-1234"})",
-                             "application/json", true});
+                            {.status = 200,
+                             .body = R"({"access_token":"access-1234","refresh_token":"refresh-1234"})",
+                             .held = true});
         QQuickWindow *window = harness->window();
         typeText(window, u"ana@example.com"_s);
         QTest::keyClick(window, Qt::Key_Tab);

@@ -51,7 +51,7 @@ private Q_SLOTS:
     void loadingScreenShowsWhileTheStoredSignInIsChecked()
     {
         env->signIn();
-        env->server.enqueue("GET", u"/profile/me"_s, {200, "{}", "application/json", true});
+        env->server.enqueue("GET", u"/profile/me"_s, {.status = 200, .body = "{}", .held = true});
         QVERIFY(start());
         QVERIFY(findByType(home(), u"InitialLoadingScreen"));
         QVERIFY(showsText(home(), u"Verificando estado..."_s));

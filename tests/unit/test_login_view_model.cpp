@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void secondSubmitAndTheRegistrationLinkDoNothingWhileLoading()
     {
-        env->server.enqueue("POST", u"/auth/login"_s, {200, tokens, "application/json", true});
+        env->server.enqueue("POST", u"/auth/login"_s, {.status = 200, .body = tokens, .held = true});
         QSignalSpy pushes(&env->container.read(navigatorProvider), &Navigator::pushRequested);
         fill(u"ana@example.com"_s, u"secreto"_s);
         viewModel->submit();

@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void secondSubmitAndTheLoginLinkDoNothingWhileLoading()
     {
-        env->server.enqueue("POST", u"/auth/register"_s, {201, created, "application/json", true});
+        env->server.enqueue("POST", u"/auth/register"_s, {.status = 201, .body = created, .held = true});
         fill({});
         viewModel->submit();
         QTRY_COMPARE(env->server.requestsTo("POST", u"/auth/register"_s).size(), 1);
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void screenClosedDuringTheRequestShowsNothing()
     {
-        env->server.enqueue("POST", u"/auth/register"_s, {201, created, "application/json", true});
+        env->server.enqueue("POST", u"/auth/register"_s, {.status = 201, .body = created, .held = true});
         env->server.answer("GET", u"/ping"_s, 200, "{}");
         fill({});
         viewModel->submit();

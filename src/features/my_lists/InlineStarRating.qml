@@ -48,6 +48,7 @@ Item {
                 implicitWidth: 28
                 implicitHeight: 32
                 iconSize: 24
+                hoverEnabled: true
                 iconName: viewModel.litStars >= value ? "star" : "star_border"
                 iconColor: viewModel.litStars >= value ? AppTheme.ratingStar : AppTheme.ratingStarOff
                 accessibleName: viewModel.starName(value)

@@ -36,11 +36,14 @@ void FullPlayerViewModel::start()
 {
     m_player = &container().read(playerProvider);
     connect(m_player, &StateNotifierBase::stateChanged, this, &FullPlayerViewModel::playerChanged);
+    Q_EMIT playerChanged();
 }
 
 const PlayerStateDetails &FullPlayerViewModel::state() const
 {
-    return m_player->state();
+    // QML reads the properties before the view-model is attached: it shows no session until then.
+    static const PlayerStateDetails noSession;
+    return m_player ? m_player->state() : noSession;
 }
 
 bool FullPlayerViewModel::isAnonymous() const
