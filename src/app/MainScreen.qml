@@ -9,7 +9,7 @@ AnimatedGradientBackground {
     id: root
 
     property int selectedTab: 0
-    property bool showsMiniPlayer: false
+    readonly property bool showsMiniPlayer: nowPlaying.hasSession
     readonly property real snackBarInset: navigationBar.height + miniPlayerSlot.height
 
     readonly property var tabs: [
@@ -18,6 +18,18 @@ AnimatedGradientBackground {
         { label: "TOP 10", icon: "star_border", selectedIcon: "star", screen: top10Tab },
         { label: "Perfil", icon: "person_outline", selectedIcon: "person", screen: profileTab }
     ]
+
+    NowPlayingViewModel {
+        id: nowPlaying
+    }
+
+    // Space plays and pauses wherever the key reaches the screen: fields and buttons keep it.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            nowPlaying.togglePlayPause();
+            event.accepted = true;
+        }
+    }
 
     Page {
         anchors.fill: parent
@@ -43,6 +55,7 @@ AnimatedGradientBackground {
                 Layout.fillWidth: true
                 Layout.preferredHeight: item ? item.implicitHeight : 0
                 active: root.showsMiniPlayer
+                sourceComponent: MiniPlayer {}
             }
         }
 
@@ -57,7 +70,7 @@ AnimatedGradientBackground {
 
     Component {
         id: discoverTab
-        TabPlaceholder { title: "Descubrir" }
+        DiscoverScreen {}
     }
     Component {
         id: myListsTab

@@ -13,16 +13,32 @@ Item {
     readonly property var codepoints: ({
         "album": 0xe019,
         "arrow_back": 0xe5c4,
+        "close": 0xe5cd,
         "email": 0xe0be,
         "error_outline": 0xe001,
         "explore": 0xe87a,
+        "keyboard_arrow_down": 0xe313,
         "list": 0xe896,
         "lock": 0xe897,
+        "music_note": 0xe405,
+        "pause": 0xe034,
+        "pause_circle_filled": 0xe035,
         "person": 0xe7fd,
         "person_outline": 0xe7ff,
         "person_search": 0xf106,
+        "play_arrow": 0xe037,
+        "play_circle_filled": 0xe038,
+        "play_circle_outline": 0xe039,
+        "question_mark": 0xeb8b,
+        "repeat": 0xe040,
+        "repeat_one": 0xe041,
+        "send": 0xe163,
+        "skip_next": 0xe044,
+        "skip_previous": 0xe045,
         "star": 0xe838,
-        "star_border": 0xe83a
+        "star_border": 0xe83a,
+        "volume_down": 0xe04d,
+        "volume_up": 0xe050
     })
 
     implicitWidth: size

@@ -54,6 +54,14 @@ QtObject {
     readonly property color backdropMiddle: "#121212"
     readonly property color backdropEnd: "#2E1033"
 
+    // Star rating and the VIP glow of the full player
+    readonly property color ratingStar: "#FFC107"
+    readonly property color ratingStarOff: "#9E9E9E"
+    readonly property color vipGlow: "#FFFF00"
+    // Player: the cover placeholder and the bars
+    readonly property color coverPlaceholder: "#424242"
+    readonly property color miniPlayerSurface: "#E6121212"
+
     // Snack bars
     readonly property color snackSuccess: "#4CAF50"
     readonly property color snackFailure: "#F44336"

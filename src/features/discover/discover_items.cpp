@@ -1,0 +1,22 @@
+#include "features/discover/discover_items.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela {
+
+SessionRow discoverRow(const AnonymizedSession &session)
+{
+    const QString sessionId = QString::number(session.id());
+    PlayableItem item{.id = sessionId,
+                      .title = session.placeholderTitle(),
+                      .artist = u"Sesión Anónima"_s,
+                      .duration = std::nullopt,
+                      .artUri = std::nullopt,
+                      .extras = {{QString::fromLatin1(extrasKeys::appSessionId), sessionId},
+                                 {QString::fromLatin1(extrasKeys::driveFileId), session.driveFileId()},
+                                 {QString::fromLatin1(extrasKeys::isFromDiscoverContext), true}}};
+    const QString genre = session.genre().value_or(QString());
+    return {std::move(item), genre.isEmpty() ? QString() : u"Género: "_s + genre};
+}
+
+} // namespace sonovela

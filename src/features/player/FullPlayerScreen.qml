@@ -1,0 +1,298 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sonovela
+
+// The full-page player, pushed over the main screen: cover, title and DJ line, volume, seek bar,
+// transport, and the vote once the session is votable. Closing it leaves playback alone.
+Page {
+    id: root
+
+    readonly property alias viewModel: viewModel
+    // Drives the VIP glow: 0 to 1 in 2 s and back, for as long as the screen is open.
+    property real glowPhase: 0
+
+    focus: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            viewModel.togglePlayPause();
+            event.accepted = true;
+        }
+    }
+    StackView.onActivated: forceActiveFocus()
+
+    FullPlayerViewModel {
+        id: viewModel
+    }
+
+    SequentialAnimation on glowPhase {
+        running: true
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: 2000 }
+        NumberAnimation { from: 1; to: 0; duration: 2000 }
+    }
+
+    background: Rectangle {
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.6) }
+            GradientStop { position: 1.0; color: "black" }
+        }
+    }
+
+    header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
+        background: Item {}
+
+        IconButton {
+            objectName: "closePlayer"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "keyboard_arrow_down"
+            iconSize: 30
+            accessibleName: "Cerrar reproductor"
+            onClicked: viewModel.close()
+        }
+
+        Label {
+            objectName: "appBarTitle"
+            anchors.centerIn: parent
+            width: parent.width - 2 * 64
+            text: viewModel.appBarTitle
+            color: AppTheme.appBarForeground
+            font.pixelSize: AppTheme.titleLargeFontSize
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            Accessible.role: Accessible.TitleBar
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        anchors.bottomMargin: 16
+        spacing: 8
+
+        Item {
+            id: coverArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 120
+
+            Item {
+                id: cover
+                objectName: "cover"
+                readonly property real side: Math.min(coverArea.width, coverArea.height) - 24
+                readonly property real glowSpread: viewModel.isVip ? root.glowPhase * 10 : 0
+                readonly property real glowOpacity: viewModel.isVip ? Math.round((0.4 + 0.4 * root.glowPhase) * 255) / 255 : 0
+
+                anchors.centerIn: parent
+                width: side
+                height: side
+
+                // The VIP glow: a halo around the square, softened by fading rings.
+                Repeater {
+                    model: 4
+                    Rectangle {
+                        required property int index
+                        readonly property real grow: cover.glowSpread + index * 4
+                        anchors.centerIn: parent
+                        width: cover.width + 2 * grow
+                        height: cover.height + 2 * grow
+                        radius: 16 + grow
+                        color: AppTheme.vipGlow
+                        opacity: cover.glowOpacity * (4 - index) / 10
+                        visible: viewModel.isVip
+                    }
+                }
+
+                Rectangle {
+                    objectName: "coverShadow"
+                    x: 4
+                    y: 8
+                    width: parent.width
+                    height: parent.height
+                    radius: 16
+                    color: "#80000000"
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    color: viewModel.cover === FullPlayerViewModel.Picture ? "transparent" : AppTheme.coverPlaceholder
+                    clip: true
+
+                    MaterialIcon {
+                        objectName: "coverIcon"
+                        anchors.centerIn: parent
+                        visible: viewModel.cover !== FullPlayerViewModel.Picture
+                        name: viewModel.cover === FullPlayerViewModel.QuestionMark ? "question_mark" : "music_note"
+                        size: parent.width * 0.45
+                        color: "#BDBDBD"
+                    }
+
+                    Image {
+                        objectName: "coverPicture"
+                        anchors.fill: parent
+                        visible: viewModel.cover === FullPlayerViewModel.Picture && status === Image.Ready
+                        source: viewModel.coverUrl
+                        asynchronous: true
+                        fillMode: Image.PreserveAspectCrop
+                        sourceSize.width: 600
+                        sourceSize.height: 600
+                        onStatusChanged: if (status === Image.Error) viewModel.reportCoverFailure()
+                    }
+                }
+            }
+        }
+
+        Label {
+            objectName: "title"
+            Layout.fillWidth: true
+            text: viewModel.title
+            color: AppTheme.displayTextColor
+            font.pixelSize: 22
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+
+        Label {
+            objectName: "djLine"
+            Layout.fillWidth: true
+            text: viewModel.djLine
+            color: AppTheme.bodyTextColor
+            font.pixelSize: AppTheme.titleMediumFontSize
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+        }
+
+        Item { Layout.fillHeight: true; Layout.maximumHeight: 24 }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+
+            MaterialIcon { name: "volume_down"; color: AppTheme.bodyTextColor }
+            Slider {
+                objectName: "volumeSlider"
+                Layout.fillWidth: true
+                from: 0
+                to: 1
+                value: viewModel.volume
+                Accessible.name: "Volumen"
+                onMoved: viewModel.setVolume(value)
+            }
+            MaterialIcon { name: "volume_up"; color: AppTheme.bodyTextColor }
+        }
+
+        Slider {
+            objectName: "seekBar"
+            Layout.fillWidth: true
+            visible: viewModel.showsSeekBar
+            from: 0
+            to: Math.max(1, viewModel.durationMs)
+            value: viewModel.seekValueMs
+            Accessible.name: "Posición"
+            onMoved: viewModel.seek(value)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label { objectName: "positionText"; text: viewModel.positionText; color: AppTheme.bodyTextColor }
+            Item { Layout.fillWidth: true }
+            Label { objectName: "durationText"; text: viewModel.durationText; color: AppTheme.bodyTextColor }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            IconButton {
+                id: loopButton
+                objectName: "loopButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                iconName: viewModel.loopsSequentially ? "repeat" : "repeat_one"
+                accessibleName: viewModel.loopsSequentially ? "Reproducción continua" : "Detener al terminar"
+                showsToolTip: true
+                onClicked: viewModel.toggleLoopMode()
+            }
+            IconButton {
+                objectName: "backButton"
+                Layout.fillWidth: true
+                iconName: "skip_previous"
+                iconSize: 36
+                enabled: viewModel.canGoBack
+                accessibleName: "Sesión anterior"
+                onClicked: viewModel.skipBack()
+            }
+            Item {
+                Layout.fillWidth: true
+                implicitWidth: 72
+                implicitHeight: 72
+
+                BusyIndicator {
+                    objectName: "playLoading"
+                    anchors.centerIn: parent
+                    visible: viewModel.isLoading
+                    running: visible
+                    Accessible.name: "Cargando"
+                }
+                IconButton {
+                    objectName: "playPauseButton"
+                    anchors.centerIn: parent
+                    visible: !viewModel.isLoading
+                    iconName: viewModel.isPlaying ? "pause_circle_filled" : "play_circle_filled"
+                    iconSize: 64
+                    accessibleName: viewModel.isPlaying ? "Pausar" : "Reproducir"
+                    onClicked: viewModel.togglePlayPause()
+                }
+            }
+            IconButton {
+                objectName: "forwardButton"
+                Layout.fillWidth: true
+                iconName: "skip_next"
+                iconSize: 36
+                enabled: viewModel.canGoForward
+                accessibleName: "Sesión siguiente"
+                onClicked: viewModel.skipForward()
+            }
+            // Balances the loop button.
+            Item {
+                Layout.fillWidth: true
+                implicitWidth: loopButton.implicitWidth
+            }
+        }
+
+        ColumnLayout {
+            objectName: "ratingSection"
+            Layout.fillWidth: true
+            visible: viewModel.ratingShown
+            spacing: 4
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Puntúa esta sesión"
+                color: AppTheme.displayTextColor
+                font.pixelSize: AppTheme.titleMediumFontSize
+                font.bold: true
+            }
+            // A new control for each votable session, so no choice carries over.
+            Repeater {
+                model: viewModel.ratingShown ? [viewModel.votableSessionId] : []
+                InlineStarRating {
+                    required property string modelData
+                    objectName: "fullplayer_" + modelData
+                    Layout.alignment: Qt.AlignHCenter
+                    sessionId: modelData
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true; Layout.maximumHeight: 24 }
+    }
+}

@@ -1,0 +1,198 @@
+#include "features/player/full_player_view_model.h"
+
+#include "core/core_providers.h"
+#include "features/player/now_playing.h"
+#include "services/player/playable_item_extras.h"
+#include "services/player/player_notifier.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela {
+
+namespace {
+
+Q_LOGGING_CATEGORY(fullPlayerLog, "sonovela.player.full")
+
+QString twoDigits(qint64 value)
+{
+    return u"%1"_s.arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString FullPlayerViewModel::_formatDuration(std::optional<Milliseconds> duration)
+{
+    if (!duration)
+        return u"--:--"_s;
+    const qint64 totalSeconds = std::chrono::duration_cast<std::chrono::seconds>(*duration).count();
+    const qint64 hours = totalSeconds / 3600;
+    const QString minutesAndSeconds = twoDigits(totalSeconds / 60 % 60) + u':' + twoDigits(totalSeconds % 60);
+    return hours > 0 ? twoDigits(hours) + u':' + minutesAndSeconds : minutesAndSeconds;
+}
+
+void FullPlayerViewModel::start()
+{
+    m_player = &container().read(playerProvider);
+    connect(m_player, &StateNotifierBase::stateChanged, this, &FullPlayerViewModel::playerChanged);
+    Q_EMIT playerChanged();
+}
+
+const PlayerStateDetails &FullPlayerViewModel::state() const
+{
+    // QML reads the properties before the view-model is attached: it shows no session until then.
+    static const PlayerStateDetails noSession;
+    return m_player ? m_player->state() : noSession;
+}
+
+bool FullPlayerViewModel::isAnonymous() const
+{
+    return nowPlaying::isAnonymous(state().currentItem());
+}
+
+QString FullPlayerViewModel::appBarTitle() const
+{
+    return state().currentDisplayTitle.value_or(u"Reproduciendo Ahora"_s);
+}
+
+QString FullPlayerViewModel::title() const
+{
+    return state().currentDisplayTitle.value_or(u"Ninguna sesión seleccionada"_s);
+}
+
+QString FullPlayerViewModel::djLine() const
+{
+    const PlayableItem *item = state().currentItem();
+    return item && item->artist ? *item->artist : u"Artista desconocido"_s;
+}
+
+FullPlayerViewModel::Cover FullPlayerViewModel::cover() const
+{
+    if (isAnonymous())
+        return Cover::QuestionMark;
+    const PlayableItem *item = state().currentItem();
+    return item && item->artUri ? Cover::Picture : Cover::MusicNote;
+}
+
+QUrl FullPlayerViewModel::coverUrl() const
+{
+    return cover() == Cover::Picture ? *state().currentItem()->artUri : QUrl();
+}
+
+bool FullPlayerViewModel::isVip() const
+{
+    const PlayableItem *item = state().currentItem();
+    return item && extras::flag(*item, extras::isVip);
+}
+
+bool FullPlayerViewModel::showsSeekBar() const
+{
+    return state().duration && state().duration->count() > 0;
+}
+
+qint64 FullPlayerViewModel::durationMs() const
+{
+    return showsSeekBar() ? state().duration->count() : 0;
+}
+
+qint64 FullPlayerViewModel::seekValueMs() const
+{
+    return std::clamp<qint64>(state().position.count(), 0, durationMs());
+}
+
+QString FullPlayerViewModel::positionText() const
+{
+    return _formatDuration(state().position);
+}
+
+QString FullPlayerViewModel::durationText() const
+{
+    return _formatDuration(state().duration);
+}
+
+bool FullPlayerViewModel::loopsSequentially() const
+{
+    return state().loopMode == LoopModeSetting::sequential;
+}
+
+bool FullPlayerViewModel::canGoBack() const
+{
+    return state().currentItem() && !isAnonymous() && *state().currentIndex > 0;
+}
+
+bool FullPlayerViewModel::canGoForward() const
+{
+    if (!state().currentItem())
+        return false;
+    const qsizetype length = state().currentPlaylist.size();
+    // An anonymous session may always move on to another one of the list, even from the last.
+    return isAnonymous() ? length > 1 : *state().currentIndex < length - 1;
+}
+
+bool FullPlayerViewModel::isPlaying() const
+{
+    return state().isPlaying;
+}
+
+bool FullPlayerViewModel::isLoading() const
+{
+    return state().isLoading;
+}
+
+bool FullPlayerViewModel::ratingShown() const
+{
+    return nowPlaying::isVotable(state());
+}
+
+QString FullPlayerViewModel::votableSessionId() const
+{
+    return ratingShown() ? *state().votableSessionId : QString();
+}
+
+void FullPlayerViewModel::togglePlayPause()
+{
+    nowPlaying::togglePlayPause(*m_player);
+}
+
+void FullPlayerViewModel::toggleLoopMode()
+{
+    m_player->setLoopMode(loopsSequentially() ? LoopModeSetting::off : LoopModeSetting::sequential);
+}
+
+void FullPlayerViewModel::skipBack()
+{
+    if (canGoBack())
+        m_player->skipToPrevious();
+}
+
+void FullPlayerViewModel::skipForward()
+{
+    if (canGoForward())
+        m_player->skipToNext();
+}
+
+void FullPlayerViewModel::seek(double positionMs)
+{
+    if (showsSeekBar())
+        m_player->seek(Milliseconds(std::clamp<qint64>(qint64(positionMs), 0, durationMs())));
+}
+
+void FullPlayerViewModel::setVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    Q_EMIT volumeChanged();
+    m_player->setVolume(m_volume);
+}
+
+void FullPlayerViewModel::close()
+{
+    container().read(navigatorProvider).pop();
+}
+
+void FullPlayerViewModel::reportCoverFailure() const
+{
+    qCDebug(fullPlayerLog).noquote() << u"Error cargando carátula: "_s + coverUrl().toString();
+}
+
+} // namespace sonovela

@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sonovela
+
+// The compact player bar between the tab content and the navigation bar. A tap outside its
+// buttons opens the full player; the star row appears while the session is votable.
+Rectangle {
+    id: root
+
+    readonly property alias viewModel: viewModel
+
+    implicitHeight: content.implicitHeight + 16
+    color: AppTheme.miniPlayerSurface
+    clip: true
+    Accessible.role: Accessible.Button
+    Accessible.name: "Abrir reproductor: " + viewModel.title
+    Accessible.onPressAction: viewModel.openFullPlayer()
+
+    MiniPlayerViewModel {
+        id: viewModel
+    }
+
+    // Raised above the content: a thin lighter edge and a shadow line.
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: "#33FFFFFF"
+    }
+
+    // Under the buttons, which take their own clicks.
+    MouseArea {
+        objectName: "openFullPlayer"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: viewModel.openFullPlayer()
+    }
+
+    ColumnLayout {
+        id: content
+        x: 12
+        y: 8
+        width: parent.width - 24
+        spacing: 4
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            Item {
+                objectName: "leadingVisual"
+                implicitWidth: 44
+                implicitHeight: 44
+
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    visible: viewModel.leading !== MiniPlayerViewModel.Picture
+                    name: viewModel.leading === MiniPlayerViewModel.QuestionMark ? "question_mark"
+                        : viewModel.leading === MiniPlayerViewModel.OutlinedStar ? "star_border" : "music_note"
+                    color: AppTheme.primary
+                    size: 32
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: viewModel.leading === MiniPlayerViewModel.Picture
+                    radius: width / 2
+                    color: AppTheme.coverPlaceholder
+                    clip: true
+
+                    Image {
+                        objectName: "leadingPicture"
+                        anchors.fill: parent
+                        source: viewModel.leading === MiniPlayerViewModel.Picture ? viewModel.artUrl : ""
+                        asynchronous: true
+                        fillMode: Image.PreserveAspectCrop
+                        sourceSize.width: 88
+                        sourceSize.height: 88
+                        onStatusChanged: if (status === Image.Error) viewModel.reportArtFailure()
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Label {
+                    objectName: "miniTitle"
+                    Layout.fillWidth: true
+                    text: viewModel.title
+                    color: AppTheme.displayTextColor
+                    font.pixelSize: AppTheme.titleMediumFontSize
+                    font.bold: true
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Label {
+                    objectName: "miniSecondLine"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: viewModel.secondLine
+                    color: viewModel.callsToVote ? AppTheme.primary : AppTheme.bodyTextColor
+                    font.bold: viewModel.callsToVote
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            BusyIndicator {
+                objectName: "miniLoading"
+                implicitWidth: 28
+                implicitHeight: 28
+                visible: viewModel.isLoading
+                running: visible
+                Accessible.name: "Cargando"
+            }
+            IconButton {
+                objectName: "miniPlayPause"
+                visible: !viewModel.isLoading
+                iconName: viewModel.isPlaying ? "pause_circle_filled" : "play_circle_filled"
+                iconColor: AppTheme.primary
+                iconSize: 32
+                implicitWidth: 40
+                implicitHeight: 40
+                accessibleName: viewModel.isPlaying ? "Pausar" : "Reproducir"
+                onClicked: viewModel.togglePlayPause()
+            }
+            IconButton {
+                objectName: "miniClose"
+                iconName: "close"
+                implicitWidth: 40
+                implicitHeight: 40
+                accessibleName: "Detener"
+                showsToolTip: true
+                onClicked: viewModel.close()
+            }
+        }
+
+        // The star row; the bar's height follows it over 250 ms as it appears and goes.
+        Item {
+            objectName: "ratingRow"
+            Layout.fillWidth: true
+            Layout.preferredHeight: ratingRepeater.count > 0 ? ratingRepeater.itemAt(0).implicitHeight : 0
+            clip: true
+
+            Behavior on Layout.preferredHeight {
+                NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
+            }
+
+            // A new control for each votable session, so no choice carries over.
+            Repeater {
+                id: ratingRepeater
+                model: viewModel.votableSessionId.length > 0 ? [viewModel.votableSessionId] : []
+                InlineStarRating {
+                    required property string modelData
+                    objectName: "miniplayer_" + modelData
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    sessionId: modelData
+                }
+            }
+        }
+    }
+}

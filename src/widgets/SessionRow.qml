@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sonovela
+
+// One session of a list, on a card: play or pause icon, bold title, optional subtitle, and a small
+// spinner while it is the player's loading session. A tap anywhere runs the row playback.
+ItemDelegate {
+    id: root
+
+    property string title
+    property string subtitle
+    property bool showsPause: false
+    property bool showsLoading: false
+
+    implicitHeight: Math.max(72, rowLayout.implicitHeight + 24)
+    leftPadding: 16
+    rightPadding: 16
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: (showsPause ? "Reproduciendo. " : "") + subtitle
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        radius: AppTheme.cardRadius
+        color: root.down ? Qt.lighter(AppTheme.cardColor, 1.3) : root.hovered ? Qt.lighter(AppTheme.cardColor, 1.15)
+                                                                                 : AppTheme.cardColor
+        border.width: root.visualFocus ? 2 : 0
+        border.color: AppTheme.primary
+    }
+
+    contentItem: RowLayout {
+        id: rowLayout
+        spacing: 16
+
+        MaterialIcon {
+            objectName: "rowLeadingIcon"
+            Layout.leftMargin: 8
+            name: root.showsPause ? "pause_circle_filled" : "play_circle_outline"
+            color: root.showsPause ? AppTheme.primary : AppTheme.bodyTextColor
+            size: 28
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                color: AppTheme.displayTextColor
+                font.bold: true
+                font.pixelSize: AppTheme.titleMediumFontSize
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: root.subtitle.length > 0
+                text: root.subtitle
+                color: AppTheme.bodyTextColor
+                elide: Text.ElideRight
+            }
+        }
+
+        BusyIndicator {
+            objectName: "rowLoading"
+            Layout.rightMargin: 8
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            visible: root.showsLoading
+            running: visible
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#include "listening_fixtures.h"
+#include "screen_harness.h"
+#include "service_test_support.h"
+#include "services/player/player_notifier.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela;
+using namespace sonovela::testing;
+
+class TestDiscoverScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<ScreenHarness> harness;
+    QQuickItem *screen = nullptr;
+
+    void show(int status, const QByteArray &body)
+    {
+        env->server.answer("GET", u"/sessions"_s, status, body);
+        screen = harness->showScreen(u"DiscoverScreen"_s);
+        QVERIFY(screen);
+    }
+
+    QList<QQuickItem *> rows()
+    {
+        QQuickItem *list = findItem(screen, u"sessionList"_s);
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+            if (isOfType(child, u"SessionRow") && child->isVisible())
+                found << child;
+        }
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        return found;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(env->startSignedIn());
+        harness = std::make_unique<ScreenHarness>(env->container);
+    }
+
+    void cleanup()
+    {
+        harness.reset();
+        env.reset();
+    }
+
+    void showsTheSessionsAndARowFollowsThePlayer()
+    {
+        show(200, jsonArray({anonymousSessionJson(1, u"House"_s), anonymousSessionJson(2)}));
+        QVERIFY(showsText(screen, u"Descubrir Sesiones"_s));
+        QTRY_COMPARE(rows().size(), 2);
+        QVERIFY(showsText(rows()[0], u"Sesión 1"_s));
+        QVERIFY(showsText(rows()[0], u"Género: House"_s));
+        QVERIFY(showsText(rows()[1], u"Sesión 2"_s));
+        QVERIFY(!showsText(rows()[1], u"Género: "_s));
+        QCOMPARE(findItem(rows()[0], u"rowLeadingIcon"_s)->property("name").toString(), u"play_circle_outline"_s);
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+
+        serveStreams(*env, {anonymousItem(1), anonymousItem(2)});
+        click(harness->window(), rows()[1]);
+        QTRY_VERIFY(env->container.read(playerProvider).state().isPlaying);
+        QCOMPARE(findItem(rows()[1], u"rowLeadingIcon"_s)->property("name").toString(), u"pause_circle_filled"_s);
+        QCOMPARE(findItem(rows()[0], u"rowLeadingIcon"_s)->property("name").toString(), u"play_circle_outline"_s);
+        QVERIFY(!findItem(rows()[1], u"rowLoading"_s)->isVisible());
+    }
+
+    void showsTheEmptyTextOrTheFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << 200 << QByteArray("[]")
+                               << u"No hay nuevas sesiones para descubrir por ahora. ¡Vuelve más tarde!"_s;
+        QTest::newRow("failure") << 503 << QByteArray(R"({"msg":"Mantenimiento"})")
+                                 << u"Error al cargar sesiones: Exception: Mantenimiento"_s;
+    }
+
+    void showsTheEmptyTextOrTheFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        show(status, body);
+        QTRY_VERIFY(showsText(screen, text));
+        QVERIFY(!findItem(screen, u"sessionList"_s)->isVisible());
+        QVERIFY(!findItem(screen, u"listLoading"_s)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDiscoverScreen)
+#include "test_discover_screen.moc"
