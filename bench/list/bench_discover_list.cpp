@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -53,6 +54,18 @@ struct Figures {
     }
 };
 
+// Items made inside a Page are not QObject children of the window's content item.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 double millisecondsSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -93,7 +106,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     window->show();
-    auto *list = window->contentItem()->findChild<QQuickItem *>(u"sessionList"_s);
+    QQuickItem *list = findItem(window->contentItem(), u"sessionList"_s);
     if (!QTest::qWaitFor([&] { return list->property("count").toInt() == sessionCount; }, 30000))
         return 1;
     waitForFrame(*window);
@@ -102,8 +115,8 @@ int main(int argc, char *argv[])
     // afterRendering is painting, which a threaded render loop would do elsewhere.
     QElapsedTimer renderTimer;
     double renderMs = 0;
-    QObject::connect(window.get(), &QQuickWindow::beforeRendering, [&] { renderTimer.start(); }, Qt::DirectConnection);
-    QObject::connect(window.get(), &QQuickWindow::afterRendering, [&] { renderMs += millisecondsSince(renderTimer); },
+    QObject::connect(window.get(), &QQuickWindow::beforeRendering, window.get(), [&] { renderTimer.start(); }, Qt::DirectConnection);
+    QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] { renderMs += millisecondsSince(renderTimer); },
                      Qt::DirectConnection);
 
     Figures pageWithFrame;
