@@ -23,6 +23,9 @@ AnimatedGradientBackground {
         id: nowPlaying
     }
 
+    // Back from a page pushed over it (the full player), the keyboard comes back here.
+    onVisibleChanged: if (visible) forceActiveFocus()
+
     // Space plays and pauses wherever the key reaches the screen: fields and buttons keep it.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space && !event.isAutoRepeat) {

@@ -66,13 +66,18 @@ ItemDelegate {
             }
         }
 
-        BusyIndicator {
+        // Built only while needed: most rows never load, and rows are rebuilt as the list scrolls.
+        Loader {
             objectName: "rowLoading"
             Layout.rightMargin: 8
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             visible: root.showsLoading
-            running: visible
+            active: root.showsLoading
+            sourceComponent: BusyIndicator {
+                running: true
+                Accessible.name: "Cargando"
+            }
         }
     }
 }

@@ -171,6 +171,10 @@ private Q_SLOTS:
         env->audio->emitDuration(Milliseconds(3600000));
         QCOMPARE(changes.size(), 0);
 
+        // Paused first, so leaving the row changes only which row is current.
+        viewModel->play(0);
+        QTRY_VERIFY(!player().state().isPlaying);
+        changes.clear();
         viewModel->play(1);
         QTRY_VERIFY(player().state().isPlaying && player().state().currentSessionId == u"2"_s);
         QSet<int> changedRows;

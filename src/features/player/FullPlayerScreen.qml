@@ -121,7 +121,7 @@ Page {
                 Rectangle {
                     anchors.fill: parent
                     radius: 16
-                    color: viewModel.cover === FullPlayerViewModel.Picture ? "transparent" : AppTheme.coverPlaceholder
+                    color: AppTheme.coverPlaceholder
                     clip: true
 
                     MaterialIcon {
