@@ -1,4 +1,6 @@
 #include "demo_server.h"
+#include "features/discover/discover_view_model.h"
+#include "features/my_lists/inline_star_rating_view_model.h"
 #include "seed.h"
 #include "services/auth_service.h"
 #include "services/player/player_notifier.h"
@@ -70,18 +72,16 @@ private Q_SLOTS:
         await(auth.login(server::seed::listenerEmail, listenerPassword));
         QCOMPARE(auth.state(), AuthStatus::authenticated);
 
-        // Discover lists anonymous sessions.
-        auto discovery = env.container.subscribe(discoverySessionsProvider);
-        QVERIFY(waitForData(discovery));
-        const QList<AnonymizedSession> anonymous = *discovery.value().value();
-        QVERIFY(!anonymous.isEmpty());
-
-        // Starting one asks the server for a stream on the same server.
+        // Discover lists anonymous sessions; a tap on a row starts it from a stream on the same server.
         PlayerNotifier &player = env.container.read(playerProvider);
         env.audio->setEchoesTransport(true);
-        const PlayableItem discovered = itemFor(anonymous.first(), true);
-        await(player.playNewSession(0, discovered, {discovered}));
-        QCOMPARE(player.state().currentSessionId, std::optional<QString>(discovered.id));
+        DiscoverViewModel discover;
+        discover.attach(env.container);
+        QTRY_COMPARE(discover.status(), ListStatus::Ready);
+        QVERIFY(discover.rows()->rowCount() > 0);
+        discover.play(0);
+        QTRY_VERIFY(player.state().currentSessionId.has_value());
+        QVERIFY(player.state().isPlaying);
         QCOMPARE(env.audio->sources().size(), 1);
         QCOMPARE(env.audio->sources().first().host(), env.baseUrl.host());
         QCOMPARE(env.audio->sources().first().port(), env.baseUrl.port());
@@ -94,12 +94,16 @@ private Q_SLOTS:
         const PlayableItem pendingItem = itemFor(toVote, false);
         await(player.playNewSession(0, pendingItem, {pendingItem}));
 
-        SessionService &sessions = env.container.read(sessionServiceProvider);
+        // Voting through the star rating reveals the session in the player.
         const QString sessionId = QString::number(toVote.id());
-        await(sessions.voteForSession(sessionId, 8));
-        const DetailedSession details = await(sessions.getSessionDetails(sessionId));
-        QVERIFY(details.title() != toVote.placeholderTitle());
-        await(player.discoverCurrentSession(details));
+        InlineStarRatingViewModel rating;
+        rating.attach(env.container);
+        rating.setSessionId(sessionId);
+        rating.select(8);
+        rating.submit();
+        QTRY_VERIFY(player.state().currentDisplayTitle != toVote.placeholderTitle());
+        const DetailedSession details =
+            await(env.container.read(sessionServiceProvider).getSessionDetails(sessionId));
         QCOMPARE(player.state().currentDisplayTitle, std::optional<QString>(details.title()));
         QCOMPARE(player.state().currentPlaylist.first().artist, details.djUsername());
 
