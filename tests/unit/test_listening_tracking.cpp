@@ -124,13 +124,16 @@ private Q_SLOTS:
         PlayerFixture f;
         QVERIFY(f.ok);
         f.play(0, {f.discoverItem(1)});
+        // Each save is awaited before the next: reports run concurrently and may arrive in any order.
         f.env.audio->emitPosition(14999ms);
         f.listen(15);
+        QTRY_COMPARE(f.reports(1, "progress").size(), 1);
         f.env.audio->emitPosition(29000ms);
         f.listen(15);
+        QTRY_COMPARE(f.reports(1, "progress").size(), 2);
         await(f.player->pause());
-        f.listen(30); // paused: no saves
         QTRY_COMPARE(f.reports(1, "progress").size(), 3);
+        f.listen(30); // paused: no saves
         f.settle();
         QCOMPARE(f.reports(1, "progress"), (QList<QByteArray>{R"({"progress_ms":14999})", R"({"progress_ms":29000})",
                                                              R"({"progress_ms":29000})"}));
