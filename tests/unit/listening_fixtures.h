@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/audio/playable_item.h"
+#include "services/player/player_notifier.h"
 #include "test_environment.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 // Sessions, items and a started player for the tests of the listening screens.
@@ -26,5 +28,33 @@ void serveStreams(TestEnvironment &env, const QList<PlayableItem> &playlist);
 [[nodiscard]] bool startPlaying(TestEnvironment &env, const QList<PlayableItem> &playlist, int index);
 // One listen tick per second of virtual time.
 void listenFor(TestEnvironment &env, int seconds);
+
+// A fresh signed-in environment per test and a view-model of type VM opened on it.
+template<typename VM>
+class ViewModelFixture {
+protected:
+    [[nodiscard]] bool startEnvironment()
+    {
+        env = std::make_unique<TestEnvironment>();
+        return env->startSignedIn();
+    }
+
+    void open()
+    {
+        viewModel = std::make_unique<VM>();
+        viewModel->attach(env->container);
+    }
+
+    void finish()
+    {
+        viewModel.reset();
+        env.reset();
+    }
+
+    PlayerNotifier &player() { return env->container.read(playerProvider); }
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<VM> viewModel;
+};
 
 } // namespace sonovela::testing

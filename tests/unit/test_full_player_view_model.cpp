@@ -13,32 +13,12 @@ using namespace sonovela::testing;
 
 using Cover = FullPlayerViewModel::Cover;
 
-class TestFullPlayerViewModel : public QObject {
+class TestFullPlayerViewModel : public QObject, private ViewModelFixture<FullPlayerViewModel> {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<FullPlayerViewModel> viewModel;
-
-    PlayerNotifier &player() { return env->container.read(playerProvider); }
-
-    void open()
-    {
-        viewModel = std::make_unique<FullPlayerViewModel>();
-        viewModel->attach(env->container);
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
-    }
-
-    void cleanup()
-    {
-        viewModel.reset();
-        env.reset();
-    }
+    void init() { QVERIFY(startEnvironment()); }
+    void cleanup() { finish(); }
 
     void formatsDurations_data()
     {

@@ -14,32 +14,12 @@ using namespace sonovela::testing;
 
 using Leading = MiniPlayerViewModel::Leading;
 
-class TestMiniPlayerViewModel : public QObject {
+class TestMiniPlayerViewModel : public QObject, private ViewModelFixture<MiniPlayerViewModel> {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<MiniPlayerViewModel> viewModel;
-
-    PlayerNotifier &player() { return env->container.read(playerProvider); }
-
-    void open()
-    {
-        viewModel = std::make_unique<MiniPlayerViewModel>();
-        viewModel->attach(env->container);
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
-    }
-
-    void cleanup()
-    {
-        viewModel.reset();
-        env.reset();
-    }
+    void init() { QVERIFY(startEnvironment()); }
+    void cleanup() { finish(); }
 
     void leadingVisualAndSecondLine_data()
     {
