@@ -1,7 +1,7 @@
 #include "widgets/mini_player_view_model.h"
 
 #include "core/core_providers.h"
-#include "features/player/now_playing.h"
+#include "services/player/now_playing.h"
 #include "services/player/player_notifier.h"
 
 #include <QLoggingCategory>

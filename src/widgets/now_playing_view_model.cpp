@@ -1,6 +1,6 @@
 #include "widgets/now_playing_view_model.h"
 
-#include "features/player/now_playing.h"
+#include "services/player/now_playing.h"
 #include "services/player/player_notifier.h"
 
 namespace sonovela {

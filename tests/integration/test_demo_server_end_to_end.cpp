@@ -1,6 +1,6 @@
 #include "demo_server.h"
 #include "features/discover/discover_view_model.h"
-#include "features/my_lists/inline_star_rating_view_model.h"
+#include "widgets/inline_star_rating_view_model.h"
 #include "seed.h"
 #include "services/auth_service.h"
 #include "services/player/player_notifier.h"

@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
 #include "features/discover/discover_view_model.h"
-#include "features/discover/row_playback.h"
+#include "widgets/row_playback.h"
 #include "listening_fixtures.h"
 #include "service_test_support.h"
 #include "services/player/player_notifier.h"

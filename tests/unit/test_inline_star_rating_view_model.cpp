@@ -1,5 +1,5 @@
 #include "core/core_providers.h"
-#include "features/my_lists/inline_star_rating_view_model.h"
+#include "widgets/inline_star_rating_view_model.h"
 #include "listening_fixtures.h"
 #include "service_test_support.h"
 #include "services/player/player_notifier.h"

@@ -1,7 +1,7 @@
 // The road of a listening through the real view-models, controller and session service, against
 // the fake server and the fake audio output: Discover, play, twenty minutes, vote, reveal.
 #include "features/discover/discover_view_model.h"
-#include "features/my_lists/inline_star_rating_view_model.h"
+#include "widgets/inline_star_rating_view_model.h"
 #include "features/player/full_player_view_model.h"
 #include "listening_fixtures.h"
 #include "service_test_support.h"

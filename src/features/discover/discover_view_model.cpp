@@ -1,7 +1,7 @@
 #include "features/discover/discover_view_model.h"
 
 #include "features/discover/discover_items.h"
-#include "features/discover/row_playback.h"
+#include "widgets/row_playback.h"
 #include "services/player/player_notifier.h"
 #include "services/session_queries.h"
 

@@ -1,7 +1,7 @@
-#include "features/discover/row_playback.h"
+#include "widgets/row_playback.h"
 
 #include "core/core_providers.h"
-#include "features/player/now_playing.h"
+#include "services/player/now_playing.h"
 #include "services/player/playable_item_extras.h"
 #include "services/player/player_notifier.h"
 

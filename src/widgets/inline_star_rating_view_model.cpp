@@ -1,4 +1,4 @@
-#include "features/my_lists/inline_star_rating_view_model.h"
+#include "widgets/inline_star_rating_view_model.h"
 
 #include "core/core_providers.h"
 #include "services/player/player_notifier.h"

@@ -1,4 +1,4 @@
-#include "features/player/now_playing.h"
+#include "services/player/now_playing.h"
 
 #include "services/player/player_notifier.h"
 
