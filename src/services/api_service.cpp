@@ -256,18 +256,6 @@ QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file,
     return send({"POST", std::move(path), std::nullopt, std::move(file), std::move(fieldName)});
 }
 
-QCoro::Task<QList<Achievement>> ApiService::getAchievements()
-{
-    const QJsonValue answer = co_await get(u"/achievements"_s);
-    co_return readRecordListAnswer<Achievement>(answer);
-}
-
-QCoro::Task<QList<Achievement>> ApiService::getUnlockedAchievements()
-{
-    const QJsonValue answer = co_await get(u"/achievements/my-unlocked"_s);
-    co_return readRecordListAnswer<Achievement>(answer);
-}
-
 QCoro::Task<QJsonValue> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);

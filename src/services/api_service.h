@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/container.h"
-#include "models/achievement.h"
 #include "services/api_config.h"
 
 #include <QCoroTask>
@@ -40,10 +39,6 @@ public:
     QCoro::Task<QJsonValue> patch(QString path, QJsonObject data = {});
     QCoro::Task<QJsonValue> deleteResource(QString path); // the DELETE verb
     QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
-
-    // The whole catalogue, and the ones the signed-in user has unlocked.
-    QCoro::Task<QList<Achievement>> getAchievements();
-    QCoro::Task<QList<Achievement>> getUnlockedAchievements();
 
     const QUrl &baseUrl() const { return m_config.baseUrl; }
 

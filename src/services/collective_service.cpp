@@ -74,13 +74,4 @@ const Provider<CollectiveService> collectiveServiceProvider{
     "collectiveServiceProvider",
     [](Container &container) { return std::make_unique<CollectiveService>(container.read(apiServiceProvider)); }};
 
-const QueryProvider<QList<Collective>> allCollectivesProvider{
-    "allCollectivesProvider",
-    [](QueryContext context) { return context.read(collectiveServiceProvider).getCollectives(); }};
-
-const FamilyProvider<QList<User>, qint64> collectiveMembersProvider{
-    "collectiveMembersProvider", [](QueryContext context, qint64 collectiveId) {
-        return context.read(collectiveServiceProvider).getCollectiveMembers(collectiveId);
-    }};
-
 } // namespace sonovela

@@ -35,9 +35,4 @@ private:
 
 extern const Provider<CollectiveService> collectiveServiceProvider;
 
-// Every collective, for the join screen.
-extern const QueryProvider<QList<Collective>> allCollectivesProvider;
-// The members of one collective, keyed by its id.
-extern const FamilyProvider<QList<User>, qint64> collectiveMembersProvider;
-
 } // namespace sonovela

@@ -1,9 +1,8 @@
 #include "record_json_samples.h"
 #include "service_test_support.h"
 #include "services/achievement_queries.h"
-#include "services/collective_service.h"
-#include "services/profile_service.h"
-#include "services/user_profile_provider.h"
+#include "services/collective_queries.h"
+#include "services/profile_queries.h"
 
 #include <QTest>
 
