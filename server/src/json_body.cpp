@@ -23,12 +23,13 @@ ApiError wrongType(const QString &key, const QString &expected)
 JsonBody JsonBody::parse(const std::string &raw)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(raw), &error);
+    QByteArray text = QByteArray::fromStdString(raw);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
         throw ApiError::badRequest(u"El cuerpo de la petición no es un JSON válido."_s);
     if (!document.isObject())
         throw ApiError::badRequest(u"El cuerpo de la petición debe ser un objeto JSON."_s);
-    return JsonBody(document.object());
+    return JsonBody(document.object(), std::move(text));
 }
 
 QJsonValue JsonBody::required(const QString &key) const
@@ -87,6 +88,13 @@ std::optional<QJsonObject> JsonBody::nullableObject(const QString &key) const
     if (!value.isObject())
         throw wrongType(key, u"un objeto"_s);
     return value.toObject();
+}
+
+std::optional<OrderedMembers> JsonBody::nullableOrderedObject(const QString &key) const
+{
+    if (!nullableObject(key))
+        return std::nullopt;
+    return orderedMembers(m_raw, key);
 }
 
 } // namespace sonovela::server

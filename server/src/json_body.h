@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordered_json.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -20,13 +22,16 @@ public:
     qint64 integer(const QString &key, qint64 min, qint64 max) const;
     // The member must be present; null is accepted and read as none.
     std::optional<QJsonObject> nullableObject(const QString &key) const;
+    // The same, with the members in the order the request wrote them.
+    std::optional<OrderedMembers> nullableOrderedObject(const QString &key) const;
     bool has(const QString &key) const { return m_object.contains(key); }
 
 private:
-    explicit JsonBody(QJsonObject object) : m_object(std::move(object)) {}
+    JsonBody(QJsonObject object, QByteArray raw) : m_object(std::move(object)), m_raw(std::move(raw)) {}
     QJsonValue required(const QString &key) const;
 
     QJsonObject m_object;
+    QByteArray m_raw;
 };
 
 // Checks a text that was already read; shared by the members of nested objects.

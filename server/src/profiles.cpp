@@ -6,8 +6,6 @@
 #include "json_body.h"
 #include "picture_store.h"
 
-#include <QJsonDocument>
-
 using namespace Qt::StringLiterals;
 
 namespace sonovela::server {
@@ -19,21 +17,21 @@ constexpr qsizetype maxLinkNameLength = 50;
 constexpr qsizetype maxLinkLength = 500;
 constexpr qsizetype maxDriveLinkLength = 500;
 
-std::optional<QString> storedSocialLinks(const std::optional<QJsonObject> &links)
+std::optional<QString> storedSocialLinks(const std::optional<OrderedMembers> &links)
 {
     if (!links || links->isEmpty())
         return std::nullopt;
     if (links->size() > maxSocialLinks)
         throw ApiError::badRequest(u"No se admiten más de 10 redes sociales."_s);
-    for (auto link = links->begin(); link != links->end(); ++link) {
-        if (link.key().trimmed().isEmpty())
+    for (const auto &[name, link] : *links) {
+        if (name.trimmed().isEmpty())
             throw ApiError::badRequest(u"Cada red social necesita un nombre."_s);
-        limitedText(u"social_links"_s, link.key(), maxLinkNameLength);
-        if (!link.value().isString())
+        limitedText(u"social_links"_s, name, maxLinkNameLength);
+        if (!link.isString())
             throw ApiError::badRequest(u"Cada red social debe ser un texto."_s);
-        limitedText(u"social_links"_s, link.value().toString(), maxLinkLength);
+        limitedText(u"social_links"_s, link.toString(), maxLinkLength);
     }
-    return QString::fromUtf8(QJsonDocument(*links).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(jsonText(orderedObject(*links)));
 }
 
 } // namespace
@@ -49,7 +47,7 @@ void Profiles::requireDj(qint64 userId) const
 }
 
 void Profiles::update(qint64 userId, const std::optional<QString> &bio, bool isDj,
-                      const std::optional<QJsonObject> &socialLinks)
+                      const std::optional<OrderedMembers> &socialLinks)
 {
     const std::optional<QString> cleanBio =
         bio && !bio->trimmed().isEmpty() ? std::optional(limitedText(u"bio"_s, bio->trimmed(), maxBioLength))

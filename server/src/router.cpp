@@ -2,10 +2,10 @@
 
 #include "api_error.h"
 #include "database.h"
+#include "ordered_json.h"
 #include "token_service.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <httplib.h>
@@ -66,10 +66,8 @@ Router::Router(httplib::Server &server, std::mutex &lock, Database &db, const To
 
 void Router::sendJson(httplib::Response &response, int status, const QJsonValue &body)
 {
-    const QByteArray json = body.isArray() ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
-                                           : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
     response.status = status;
-    response.set_content(json.toStdString(), "application/json; charset=utf-8");
+    response.set_content(jsonText(body).toStdString(), "application/json; charset=utf-8");
 }
 
 void Router::sendError(httplib::Response &response, int status, const QString &message)
@@ -94,10 +92,10 @@ std::optional<qint64> Router::resolveViewer(const httplib::Request &request, Acc
         return std::nullopt;
     }
     // An invalid token is refused even where it is optional, so the client renews it.
-    const std::optional<qint64> userId = m_tokens.verifyAccessToken(*token);
-    if (!userId || !m_db.queryInteger("SELECT 1 FROM users WHERE id = ?", *userId))
+    const std::optional<TokenService::Grant> grant = m_tokens.verifyAccessToken(*token);
+    if (!grant || !m_db.queryInteger("SELECT 1 FROM users WHERE id = ?", grant->userId))
         throw ApiError::unauthorized(u"Token de acceso inválido o caducado."_s);
-    return userId;
+    return grant->userId;
 }
 
 Router::RawHandler Router::guard(RawHandler handler)

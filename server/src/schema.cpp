@@ -82,6 +82,19 @@ CREATE TABLE user_achievements (
     PRIMARY KEY (user_id, achievement_id)
 );
 )sql",
+    // Each refresh token becomes a numbered sign-in that access tokens name; open sign-ins stay open.
+    R"sql(
+ALTER TABLE refresh_tokens RENAME TO refresh_tokens_unnumbered;
+CREATE TABLE refresh_tokens (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    token_hash BLOB NOT NULL UNIQUE,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL
+);
+INSERT INTO refresh_tokens (token_hash, user_id, expires_at)
+    SELECT token_hash, user_id, expires_at FROM refresh_tokens_unnumbered;
+DROP TABLE refresh_tokens_unnumbered;
+)sql",
 };
 
 } // namespace

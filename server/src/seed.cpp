@@ -127,8 +127,8 @@ private:
     qint64 demoDj(const QString &driveRoot)
     {
         const qint64 id = user(u"dj_demo"_s, djEmail, m_settings.djPassword, true);
-        const QJsonObject links{{u"instagram"_s, u"https://example.org/dj_demo/instagram"_s},
-                                {u"soundcloud"_s, u"https://example.org/dj_demo/soundcloud"_s}};
+        const OrderedMembers links{{u"soundcloud"_s, u"https://example.org/dj_demo/soundcloud"_s},
+                                   {u"instagram"_s, u"https://example.org/dj_demo/instagram"_s}};
         m_services.profiles.update(id, u"DJ de demostración: sincroniza tu carpeta para ver tus sesiones."_s, true,
                                    links);
         m_services.profiles.setDriveFolderLink(id, u"https://drive.google.com/drive/folders/"_s + djFolderId);
@@ -139,7 +139,7 @@ private:
     qint64 vipDj()
     {
         const qint64 id = user(u"aurora_vip"_s, u"aurora@sonovela.test"_s, {}, true, true);
-        const QJsonObject links{{u"mixcloud"_s, u"https://example.org/aurora_vip/mixcloud"_s}};
+        const OrderedMembers links{{u"mixcloud"_s, u"https://example.org/aurora_vip/mixcloud"_s}};
         m_services.profiles.update(id, u"Residente de madrugada. Vinilo, paciencia y bajos profundos."_s, true, links);
         return id;
     }

@@ -38,49 +38,60 @@ QByteArray TokenService::sign(const QByteArray &purpose, const QByteArray &messa
     return crypto::hmacSha256(m_key, purpose + '\n' + message);
 }
 
-QString TokenService::issueAccessToken(qint64 userId) const
+QString TokenService::issueAccessToken(const Grant &grant) const
 {
     const qint64 expiresAt = m_clock.nowSeconds() + m_accessLifetime.count();
-    const QByteArray payload = QByteArray::number(userId) + '.' + QByteArray::number(expiresAt);
+    const QByteArray payload = QByteArray::number(grant.userId) + '.' + QByteArray::number(grant.signInId) + '.'
+        + QByteArray::number(expiresAt);
     return QString::fromLatin1(payload) + u'.' + crypto::base64Url(sign("access", payload));
 }
 
-std::optional<qint64> TokenService::verifyAccessToken(const QString &token) const
+std::optional<TokenService::Grant> TokenService::verifyAccessToken(const QString &token) const
 {
     const QStringList parts = token.split(u'.');
-    if (parts.size() != 3)
+    if (parts.size() != 4)
         return std::nullopt;
     bool idOk = false;
+    bool signInOk = false;
     bool expiryOk = false;
-    const qint64 userId = parts[0].toLongLong(&idOk);
-    const qint64 expiresAt = parts[1].toLongLong(&expiryOk);
-    if (!idOk || !expiryOk)
+    const Grant grant{parts[0].toLongLong(&idOk), parts[1].toLongLong(&signInOk)};
+    const qint64 expiresAt = parts[2].toLongLong(&expiryOk);
+    if (!idOk || !signInOk || !expiryOk)
         return std::nullopt;
-    const QByteArray payload = parts[0].toLatin1() + '.' + parts[1].toLatin1();
-    if (!crypto::constantTimeEquals(crypto::fromBase64Url(parts[2]), sign("access", payload)))
+    const QByteArray payload = parts.first(3).join(u'.').toLatin1();
+    if (!crypto::constantTimeEquals(crypto::fromBase64Url(parts[3]), sign("access", payload)))
         return std::nullopt;
     if (expiresAt <= m_clock.nowSeconds())
         return std::nullopt;
-    return userId;
+    if (!m_db.queryInteger("SELECT 1 FROM refresh_tokens WHERE id = ? AND user_id = ? AND expires_at > ?",
+                           grant.signInId, grant.userId, m_clock.nowSeconds()))
+        return std::nullopt;
+    return grant;
 }
 
-QString TokenService::issueRefreshToken(qint64 userId)
+TokenService::SignIn TokenService::openSignIn(qint64 userId)
 {
     const qint64 now = m_clock.nowSeconds();
     m_db.execute("DELETE FROM refresh_tokens WHERE expires_at <= ?", now);
     const QString token = crypto::base64Url(crypto::randomBytes(refreshTokenBytes));
     m_db.execute("INSERT INTO refresh_tokens (token_hash, user_id, expires_at) VALUES (?, ?, ?)",
                  crypto::sha256(token.toLatin1()), userId, now + refreshLifetime.count());
-    return token;
+    return {m_db.lastInsertId(), token};
 }
 
-std::optional<qint64> TokenService::redeemRefreshToken(const QString &token)
+std::optional<TokenService::Grant> TokenService::redeemRefreshToken(const QString &token)
 {
-    Statement select = m_db.prepare("SELECT user_id FROM refresh_tokens WHERE token_hash = ? AND expires_at > ?");
+    Statement select =
+        m_db.prepare("SELECT user_id, id FROM refresh_tokens WHERE token_hash = ? AND expires_at > ?");
     select.bindAll(crypto::sha256(token.toUtf8()), m_clock.nowSeconds());
     if (!select.next())
         return std::nullopt;
-    return select.integer(0);
+    return Grant{select.integer(0), select.integer(1)};
+}
+
+void TokenService::endOtherSignIns(qint64 userId, qint64 keptSignInId)
+{
+    m_db.execute("DELETE FROM refresh_tokens WHERE user_id = ? AND id <> ?", userId, keptSignInId);
 }
 
 TokenService::StreamSignature TokenService::signStream(const QString &driveFileId) const

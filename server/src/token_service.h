@@ -11,17 +11,31 @@ namespace sonovela::server {
 class Clock;
 class Database;
 
-// Access tokens are "<user id>.<expiry>.<HMAC-SHA256>" signed with a key kept in the database;
-// refresh tokens are random and only their SHA-256 is stored. Stream URLs carry their own signature.
+// A sign-in is one refresh token; each access token names the sign-in it was issued for, so ending a
+// sign-in ends its access tokens too. Access tokens are "<user id>.<sign-in id>.<expiry>.<HMAC-SHA256>"
+// signed with a key kept in the database; refresh tokens are random and only their SHA-256 is stored.
+// Stream URLs carry their own signature.
 class TokenService {
 public:
     TokenService(Database &db, const Clock &clock, std::chrono::seconds accessLifetime);
 
-    QString issueAccessToken(qint64 userId) const;
-    std::optional<qint64> verifyAccessToken(const QString &token) const;
+    struct Grant {
+        qint64 userId;
+        qint64 signInId;
+    };
+    struct SignIn {
+        qint64 id;
+        QString refreshToken;
+    };
 
-    QString issueRefreshToken(qint64 userId);
-    std::optional<qint64> redeemRefreshToken(const QString &token);
+    QString issueAccessToken(const Grant &grant) const;
+    // The grant of a well-signed, unexpired token whose sign-in is still open.
+    std::optional<Grant> verifyAccessToken(const QString &token) const;
+
+    SignIn openSignIn(qint64 userId);
+    std::optional<Grant> redeemRefreshToken(const QString &token);
+    // Ends every sign-in of the user but `keptSignInId` (after a password change).
+    void endOtherSignIns(qint64 userId, qint64 keptSignInId);
 
     struct StreamSignature {
         qint64 expiresAt;

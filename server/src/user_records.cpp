@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "database.h"
+#include "ordered_json.h"
 #include "public_urls.h"
 
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ QJsonValue socialLinksJson(const std::optional<QString> &stored)
 {
     if (!stored)
         return QJsonValue::Null;
-    return QJsonDocument::fromJson(stored->toUtf8()).object();
+    return orderedObject(orderedMembers(stored->toUtf8()).value_or(OrderedMembers()));
 }
 
 } // namespace

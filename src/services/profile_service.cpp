@@ -16,12 +16,12 @@ QJsonValue trimmedOrNull(const QString &text)
     return trimmed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(trimmed);
 }
 
-QJsonValue socialLinksValue(const QMap<QString, QString> &socialLinks)
+QJsonValue socialLinksValue(const SocialLinkList &socialLinks)
 {
     QJsonObject links;
-    for (auto link = socialLinks.cbegin(); link != socialLinks.cend(); ++link) {
-        if (const QString address = link.value().trimmed(); !address.isEmpty())
-            links.insert(link.key(), address);
+    for (const auto &[label, link] : socialLinks) {
+        if (const QString address = link.trimmed(); !address.isEmpty())
+            links.insert(label, address);
     }
     return links.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(links);
 }
@@ -52,7 +52,7 @@ QCoro::Task<void> ProfileService::uploadProfilePicture(PickedFile file)
     return ignoringAnswer(m_apiService.postMultipart(u"/profile/me/picture"_s, std::move(file), u"profile_picture"_s));
 }
 
-QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, QMap<QString, QString> socialLinks)
+QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, SocialLinkList socialLinks)
 {
     const QJsonObject body{
         {u"bio"_s, trimmedOrNull(bio)}, {u"is_dj"_s, isDj}, {u"social_links"_s, socialLinksValue(socialLinks)}};

@@ -12,6 +12,8 @@ FocusScope {
     property string label
     property string iconName
     property string errorText
+    // Shown in the empty field while it has the focus (the label has floated above it then).
+    property string hint
     property alias echoMode: input.echoMode
     property alias inputMethodHints: input.inputMethodHints
     readonly property alias input: input
@@ -68,6 +70,8 @@ FocusScope {
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
             selectByMouse: true
+            placeholderText: activeFocus ? root.hint : ""
+            placeholderTextColor: "#80FFFFFF"
             Material.accent: root.accentColor
             Material.foreground: root.hasError ? AppTheme.error : root.restingColor
             Accessible.name: root.label

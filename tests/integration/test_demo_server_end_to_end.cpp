@@ -1,13 +1,19 @@
 #include "demo_server.h"
+#include "core/core_providers.h"
 #include "features/discover/discover_view_model.h"
+#include "features/profile/edit_profile_view_model.h"
+#include "features/profile/password_change_view_model.h"
 #include "widgets/inline_star_rating_view_model.h"
 #include "seed.h"
 #include "services/auth_service.h"
 #include "services/player/player_notifier.h"
+#include "services/profile_service.h"
 #include "services/session_queries.h"
 #include "services/session_service.h"
 #include "test_environment.h"
 
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString listenerPassword = u"oyente-e2e"_s;
+const QString djPassword = u"dj-e2e-pass"_s;
 
 template<typename T>
 bool waitForData(const Subscription<T> &subscription)
@@ -54,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(dataDir.isValid());
         server::ServerConfig config;
         config.dataDir = dataDir.path();
-        config.seed = {listenerPassword, u"dj-e2e-pass"_s, u"clave-e2e"_s};
+        config.seed = {listenerPassword, djPassword, u"clave-e2e"_s};
         config.passwordHashCost = server::crypto::PasswordHashCost::minimal();
         demo = std::make_unique<server::DemoServer>(config);
         QVERIFY(demo->start() > 0);
@@ -123,6 +130,58 @@ private Q_SLOTS:
         QVERIFY(waitForData(pending));
         for (const AnonymizedSession &session : *pending.value().value())
             QVERIFY(session.id() != toVote.id());
+    }
+
+    void djEditsTheProfileThenChangesThePasswordAndSignsInWithIt()
+    {
+        TestEnvironment env;
+        env.baseUrl = QUrl(demo->baseUrl());
+        AuthNotifier &auth = env.container.read(authStateProvider);
+        QTRY_COMPARE(auth.state(), AuthStatus::unauthenticated);
+        await(auth.login(server::seed::djEmail, djPassword));
+        ProfileService &profiles = env.container.read(profileServiceProvider);
+
+        // The edit form, saved with a new biography, two new links and a drive folder.
+        EditProfileViewModel form;
+        form.setProfile(await(profiles.getMyProfile()));
+        form.attach(env.container);
+        form.setBio(u"  Sesiones largas al amanecer.  "_s);
+        form.addSocialLinkField();
+        form.addSocialLinkField();
+        const int firstNew = form.socialLinks()->rowCount() - 2;
+        form.setSocialLinkAddress(firstNew, u"https://www.mixcloud.com/amanecer"_s);
+        form.setSocialLinkAddress(firstNew + 1, u"bandcamp.com/amanecer"_s);
+        form.setDriveFolderLink(u"https://drive.google.com/drive/folders/carpeta-e2e"_s);
+        form.save();
+        QTRY_VERIFY(!form.isSaving());
+
+        const User saved = await(profiles.getMyProfile());
+        QCOMPARE(saved.bio(), std::optional<QString>(u"Sesiones largas al amanecer."_s));
+        QCOMPARE(saved.driveFolderLink(), std::optional<QString>(u"https://drive.google.com/drive/folders/carpeta-e2e"_s));
+        const QJsonObject links = saved.socialLinks().value_or(QJsonObject());
+        QCOMPARE(links.value(u"Mixcloud"_s).toString(), u"https://www.mixcloud.com/amanecer"_s);
+        QCOMPARE(links.value(u"Link %1"_s.arg(firstNew + 2)).toString(), u"bandcamp.com/amanecer"_s);
+        QCOMPARE(links.value(u"instagram"_s).toString(), u"https://example.org/dj_demo/instagram"_s);
+
+        // The password changes; this sign-in stays and renews, the new password signs in.
+        PasswordChangeViewModel password;
+        password.attach(env.container);
+        QSignalSpy messages(&env.container.read(messengerProvider), &Messenger::messageRequested);
+        password.setCurrentPassword(djPassword);
+        password.setNewPassword(u"dj-e2e-nueva"_s);
+        password.setConfirmPassword(u"dj-e2e-nueva"_s);
+        password.submit();
+        QTRY_VERIFY(!password.isChanging());
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0][0].toString(), u"¡Contraseña cambiada con éxito!"_s);
+        QCOMPARE(auth.state(), AuthStatus::authenticated);
+        QCOMPARE(await(profiles.getMyProfile()).email(), server::seed::djEmail);
+
+        await(auth.logout());
+        QCOMPARE(failureOf(auth.login(server::seed::djEmail, djPassword)),
+                 u"Exception: Usuario o contraseña incorrectos."_s);
+        await(auth.login(server::seed::djEmail, u"dj-e2e-nueva"_s));
+        QCOMPARE(auth.state(), AuthStatus::authenticated);
     }
 };
 

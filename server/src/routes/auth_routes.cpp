@@ -32,19 +32,20 @@ void registerAuthRoutes(Router &router, Services &services)
         const QString email = body.text(u"email"_s, maxFieldLength);
         const QString password = body.text(u"password"_s, maxFieldLength);
         const qint64 userId = services.accounts.authenticate(email, password);
-        return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken(userId)},
-                                      {u"refresh_token"_s, services.tokens.issueRefreshToken(userId)},
+        const TokenService::SignIn signIn = services.tokens.openSignIn(userId);
+        return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken({userId, signIn.id})},
+                                      {u"refresh_token"_s, signIn.refreshToken},
                                       {u"token_type"_s, u"Bearer"_s}}};
     });
 
     // The refresh token comes as the bearer credential; the body is not read.
     router.post("/auth/refresh", Access::Anonymous, [&](const Call &call) {
         const std::optional<QString> refreshToken = call.bearer();
-        const std::optional<qint64> userId =
+        const std::optional<TokenService::Grant> grant =
             refreshToken ? services.tokens.redeemRefreshToken(*refreshToken) : std::nullopt;
-        if (!userId)
+        if (!grant)
             throw ApiError::unauthorized(u"El refresh token no es válido o ha caducado."_s);
-        return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken(*userId)}}};
+        return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken(*grant)}}};
     });
 
     router.put("/auth/change-password", Access::User, [&](const Call &call) {
@@ -52,6 +53,9 @@ void registerAuthRoutes(Router &router, Services &services)
         const QString currentPassword = body.text(u"current_password"_s, maxFieldLength);
         const QString newPassword = body.text(u"new_password"_s, maxFieldLength);
         services.accounts.changePassword(call.userId(), currentPassword, newPassword);
+        // The other sign-ins end; this one stays, so the user is not signed out here.
+        if (const std::optional<TokenService::Grant> current = services.tokens.verifyAccessToken(*call.bearer()))
+            services.tokens.endOtherSignIns(call.userId(), current->signInId);
         return Reply{200, QJsonObject{{u"message"_s, u"Contraseña actualizada."_s}}};
     });
 }

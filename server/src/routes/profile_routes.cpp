@@ -23,7 +23,7 @@ void registerProfileRoutes(Router &router, Services &services)
         const JsonBody body = call.body();
         const std::optional<QString> bio = body.nullableText(u"bio"_s, Profiles::maxBioLength);
         const bool isDj = body.boolean(u"is_dj"_s);
-        const std::optional<QJsonObject> socialLinks = body.nullableObject(u"social_links"_s);
+        const std::optional<OrderedMembers> socialLinks = body.nullableOrderedObject(u"social_links"_s);
         services.profiles.update(call.userId(), bio, isDj, socialLinks);
         return Reply{200, QJsonObject{{u"message"_s, u"Perfil actualizado."_s},
                                       {u"user"_s, services.users.ownProfile(call.userId())}}};
