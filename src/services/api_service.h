@@ -33,9 +33,13 @@ public:
     explicit ApiService(Container &container);
     ~ApiService() override;
 
+    // Whether a 401 answer may renew the access token and repeat the request once. Requests that
+    // prove who the user is (sign-in, registration, password change) must not.
+    enum class TokenRenewal { allowed, never };
+
     QCoro::Task<QJsonValue> get(QString path);
-    QCoro::Task<QJsonValue> post(QString path, QJsonObject data = {});
-    QCoro::Task<QJsonValue> put(QString path, QJsonObject data = {});
+    QCoro::Task<QJsonValue> post(QString path, QJsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
+    QCoro::Task<QJsonValue> put(QString path, QJsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
     QCoro::Task<QJsonValue> patch(QString path, QJsonObject data = {});
     QCoro::Task<QJsonValue> deleteResource(QString path); // the DELETE verb
     QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
@@ -49,7 +53,7 @@ public:
 private:
     QCoro::Task<QJsonValue> send(Request request);
     QCoro::Task<Response> perform(const Request &request, std::optional<QString> bearer);
-    QCoro::Task<QString> _refreshToken();
+    QCoro::Task<QString> refreshToken();
     QNetworkRequest networkRequest(const QString &path) const;
 
     Container &m_container;

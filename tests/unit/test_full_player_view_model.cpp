@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<Milliseconds>, duration);
         QFETCH(QString, text);
-        QCOMPARE(FullPlayerViewModel::_formatDuration(duration), text);
+        QCOMPARE(FullPlayerViewModel::formatDuration(duration), text);
     }
 
     void derivesWhatTheCurrentItemShows_data()

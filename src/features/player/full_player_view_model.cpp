@@ -22,7 +22,7 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-QString FullPlayerViewModel::_formatDuration(std::optional<Milliseconds> duration)
+QString FullPlayerViewModel::formatDuration(std::optional<Milliseconds> duration)
 {
     if (!duration)
         return u"--:--"_s;
@@ -103,12 +103,12 @@ qint64 FullPlayerViewModel::seekValueMs() const
 
 QString FullPlayerViewModel::positionText() const
 {
-    return _formatDuration(state().position);
+    return formatDuration(state().position);
 }
 
 QString FullPlayerViewModel::durationText() const
 {
-    return _formatDuration(state().duration);
+    return formatDuration(state().duration);
 }
 
 bool FullPlayerViewModel::loopsSequentially() const

@@ -46,7 +46,7 @@ public:
     using ViewModel::ViewModel;
 
     // "--:--" without a duration; hours only when there are any: 04:07, 01:05:09.
-    static QString _formatDuration(std::optional<Milliseconds> duration);
+    static QString formatDuration(std::optional<Milliseconds> duration);
 
     QString appBarTitle() const;
     QString title() const;
