@@ -47,12 +47,20 @@ QtObject {
 
     // Cards
     readonly property color cardColor: "#1E1E1E"
+    // Cards of the pages that lie on the backdrop let it show through.
+    readonly property color translucentCardColor: "#26FFFFFF"
+    readonly property color lightText: "#D0D0D0"
     readonly property int cardRadius: 12
 
     // Animated backdrop, from start point to end point
     readonly property color backdropStart: "#1A0F3B"
     readonly property color backdropMiddle: "#121212"
     readonly property color backdropEnd: "#2E1033"
+
+    // Icons of the lists hub
+    readonly property color amber: "#FFC107"
+    readonly property color blueGrey: "#607D8B"
+    readonly property color orange: "#FF9800"
 
     // Star rating and the VIP glow of the full player
     readonly property color ratingStar: "#FFC107"
