@@ -24,6 +24,9 @@ Page {
         id: list
         objectName: "sessionList"
         anchors.fill: parent
+        // Rows keep a reading width, centred; the list still scrolls from anywhere in the window.
+        leftMargin: ReadingWidth.inset(width)
+        rightMargin: leftMargin
         visible: viewModel.status === ListStatus.Ready
         model: viewModel.rows
         reuseItems: true
@@ -42,7 +45,7 @@ Page {
             required showsPause
             required showsLoading
 
-            width: ListView.view.width
+            width: ReadingWidth.width(ListView.view.width)
             onClicked: viewModel.play(index)
         }
     }

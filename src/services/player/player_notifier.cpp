@@ -297,10 +297,13 @@ QCoro::Task<void> PlayerNotifier::resume()
 
 QCoro::Task<void> PlayerNotifier::seek(Milliseconds position)
 {
+    QPointer<PlayerNotifier> self(this);
     if (_useDirectPlayer)
         co_await _audioPlayer.seek(position);
     else
         co_await _audioHandler.seek(position);
+    if (self)
+        Q_EMIT seeked(position);
 }
 
 QCoro::Task<void> PlayerNotifier::skipToNext(bool fromCompletion)
@@ -348,9 +351,17 @@ void PlayerNotifier::setLoopMode(LoopModeSetting mode)
 
 QCoro::Task<void> PlayerNotifier::setVolume(double volume)
 {
+    const auto noteVolume = [this, volume] {
+        if (volume != m_volume) {
+            m_volume = volume;
+            Q_EMIT volumeChanged();
+        }
+    };
     if (_useDirectPlayer) {
+        noteVolume();
         co_await _audioPlayer.setVolume(volume);
     } else if (auto *handler = qobject_cast<MyAudioHandler *>(&_audioHandler)) {
+        noteVolume();
         co_await handler->setVolume(volume);
     }
 }
