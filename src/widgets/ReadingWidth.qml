@@ -2,9 +2,9 @@ pragma Singleton
 import QtQml
 
 // The comfortable reading width shared by the pages: lists, forms and bars keep their content at
-// most this wide and centred, however wide the window grows. A list view sets
-// `leftMargin: ReadingWidth.inset(width)` (and the same right margin) and gives its rows
-// `ReadingWidth.width(ListView.view.width)`, so it still scrolls from anywhere in the window;
+// most this wide and centred, however wide the window grows. A list view keeps the whole width
+// (so it scrolls from anywhere in the window) and places each row at
+// `x: ReadingWidth.inset(ListView.view.width)` with `width: ReadingWidth.width(ListView.view.width)`;
 // a form or a bar sizes its column with `ReadingWidth.width(...)` and centres it.
 QtObject {
     // Rows of a list, bars and their content.

@@ -24,9 +24,6 @@ Page {
         id: list
         objectName: "sessionList"
         anchors.fill: parent
-        // Rows keep a reading width, centred; the list still scrolls from anywhere in the window.
-        leftMargin: ReadingWidth.inset(width)
-        rightMargin: leftMargin
         visible: viewModel.status === ListStatus.Ready
         model: viewModel.rows
         reuseItems: true
@@ -45,6 +42,8 @@ Page {
             required showsPause
             required showsLoading
 
+            // A reading width, centred; the list still scrolls from anywhere in the window.
+            x: ReadingWidth.inset(ListView.view.width)
             width: ReadingWidth.width(ListView.view.width)
             onClicked: viewModel.play(index)
         }
