@@ -11,6 +11,40 @@ AppWindow {
 
     title: "Sonovela"
 
+    onActiveChanged: desktop.setActive(active)
+    // Closing the window quits the normal way: playback stops and its position is saved first.
+    onClosing: close => {
+        if (!desktop.mayClose) {
+            close.accepted = false;
+            desktop.quit();
+        }
+    }
+
+    DesktopWindowBridge {
+        id: desktop
+
+        // How the window was last shown, so bringing it back from the task bar keeps it maximised.
+        property int shownVisibility: Window.Windowed
+
+        Component.onCompleted: setActive(window.active)
+        onRaiseRequested: {
+            if (window.visibility === Window.Minimized || window.visibility === Window.Hidden)
+                window.visibility = shownVisibility;
+            window.raise();
+            window.requestActivate();
+        }
+    }
+    onVisibilityChanged: visibility => {
+        if (visibility !== Window.Minimized && visibility !== Window.Hidden)
+            desktop.shownVisibility = visibility;
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: desktop.quit()
+    }
+
     AuthGate {
         id: gate
         // Pages pushed over the old home belong to it and go with it.

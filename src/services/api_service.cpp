@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -260,6 +261,11 @@ QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file,
 QCoro::Task<QJsonValue> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
+    ++m_requestsInFlight;
+    const auto settle = qScopeGuard([self] {
+        if (self && --self->m_requestsInFlight == 0)
+            Q_EMIT self->requestsSettled();
+    });
     std::optional<TransportFailure> failure;
     try {
         Response response = co_await perform(request, std::nullopt);

@@ -45,10 +45,16 @@ public:
     QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
 
     const QUrl &baseUrl() const { return m_config.baseUrl; }
+    // Requests sent and not yet answered, the fire-and-forget reports among them.
+    int requestsInFlight() const { return m_requestsInFlight; }
 
     struct Request;
     struct Response;
     struct TransportFailure;
+
+Q_SIGNALS:
+    // The last request under way has ended, however it ended.
+    void requestsSettled();
 
 private:
     QCoro::Task<QJsonValue> send(Request request);
@@ -61,6 +67,7 @@ private:
     Scheduler &m_scheduler;
     SecureStore &m_store;
     QNetworkAccessManager m_network;
+    int m_requestsInFlight = 0;
 };
 
 extern const Provider<ApiService> apiServiceProvider;
