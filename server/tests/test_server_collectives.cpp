@@ -1,5 +1,5 @@
-#include "database.h"
-#include "test_server.h"
+#include "server_test_case.h"
+#include "storage/database.h"
 
 #include <QTest>
 
@@ -23,34 +23,12 @@ QByteArray pngBytes()
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
 }
 
-QList<qint64> idsOf(const QJsonArray &records)
-{
-    QList<qint64> ids;
-    for (const QJsonValue &record : records)
-        ids.append(record.toObject().value(u"id"_s).toInteger());
-    return ids;
-}
-
 } // namespace
 
-class TestServerCollectives : public QObject {
+class TestServerCollectives : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_founder = m_server->registerAndLogin(u"fundadora"_s, true);
-        const HttpResult created = m_server->post(
-            "/collectives/", {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}},
-            m_founder);
-        QCOMPARE(created.status, 201);
-        m_collectiveId = created.object().value(u"id"_s).toInteger();
-        m_member = m_server->registerAndLogin(u"miembro"_s);
-        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status, 200);
-    }
-    void cleanup() { m_server.reset(); }
-
     void listShowsTheMainCollectiveFirstWithCamelCaseKeys()
     {
         const HttpResult result = m_server->get("/collectives/");
@@ -313,8 +291,20 @@ private Q_SLOTS:
         QCOMPARE(m_server->get(collectivePath(m_collectiveId, "/members"), m_founder).array().size(), status == 200 ? 1 : 2);
     }
 
+protected:
+    void prepare() override
+    {
+        m_founder = m_server->registerAndLogin(u"fundadora"_s, true);
+        const HttpResult created = m_server->post(
+            "/collectives/", {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}},
+            m_founder);
+        QCOMPARE(created.status, 201);
+        m_collectiveId = created.object().value(u"id"_s).toInteger();
+        m_member = m_server->registerAndLogin(u"miembro"_s);
+        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status, 200);
+    }
+
 private:
-    std::unique_ptr<TestServer> m_server;
     QString m_founder;
     QString m_member;
     qint64 m_collectiveId = 0;
