@@ -1,64 +1,73 @@
 import QtQuick
-import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Sonovela
 
-// A round picture from an address; an icon on the plain circle while there is none, while it
-// loads and when it fails to load.
+// A picture cut to a circle, optionally ringed. Without a picture the circle shows the fallback
+// icon; so does a picture that fails to load, unless iconWhenFailed is false (the circle then
+// stays empty). A failed load emits failed().
 Item {
     id: root
 
     property url source
-    property string fallbackIcon: "person_outline"
-    property real diameter: 120
+    property real size: 40
+    property string fallbackIcon: "person"
     property color circleColor: AppTheme.coverPlaceholder
-    property color iconColor: AppTheme.bodyTextColor
+    property color iconColor: AppTheme.displayTextColor
+    property bool iconWhenFailed: true
+    property color ringColor: "transparent"
+    property real ringWidth: 0
+    readonly property bool hasSource: source.toString().length > 0
     readonly property bool showsPicture: picture.status === Image.Ready
 
-    signal loadFailed()
+    signal failed()
 
-    implicitWidth: diameter
-    implicitHeight: diameter
+    implicitWidth: size
+    implicitHeight: size
 
     Rectangle {
+        id: disc
         anchors.fill: parent
         radius: width / 2
         color: root.circleColor
     }
 
     MaterialIcon {
-        objectName: "avatarIcon"
+        objectName: "avatarFallbackIcon"
         anchors.centerIn: parent
-        visible: !root.showsPicture
+        visible: !root.hasSource || (root.iconWhenFailed && !root.showsPicture)
         name: root.fallbackIcon
         color: root.iconColor
-        size: root.diameter / 2
+        size: root.size * 0.55
     }
 
     Image {
         id: picture
         objectName: "avatarPicture"
         anchors.fill: parent
+        // Drawn only through the mask below.
         visible: false
         source: root.source
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize.width: root.diameter * 2
-        sourceSize.height: root.diameter * 2
-        onStatusChanged: if (status === Image.Error) root.loadFailed()
-    }
-
-    Rectangle {
-        id: roundMask
-        anchors.fill: parent
-        radius: width / 2
-        visible: false
+        sourceSize.width: root.size * 2
+        sourceSize.height: root.size * 2
+        onStatusChanged: if (status === Image.Error) root.failed()
     }
 
     OpacityMask {
         anchors.fill: parent
         visible: root.showsPicture
         source: picture
-        maskSource: roundMask
+        maskSource: disc
+    }
+
+    Rectangle {
+        objectName: "avatarRing"
+        anchors.fill: parent
+        visible: root.ringWidth > 0
+        radius: width / 2
+        color: "transparent"
+        border.color: root.ringColor
+        border.width: root.ringWidth
     }
 }

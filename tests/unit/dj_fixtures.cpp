@@ -47,6 +47,15 @@ QByteArray publicProfileJson(const QString &username, const QByteArray &extra)
     return json + '}';
 }
 
+QByteArray vipProfileJson()
+{
+    return publicProfileJson(u"aurora_vip"_s,
+                             R"("profile_picture_url": "https://cdn.example.org/aurora.png", "is_vip": true, )"
+                             R"("average_dj_rating": 8.25, "bio": "Residente de madrugada.", )"
+                             R"("social_links": {"soundcloud": "soundcloud.com/aurora", "instagram": )"
+                             R"("https://instagram.com/aurora", "Mi Página": "aurora.example.org"})");
+}
+
 MessageLog::MessageLog(TestEnvironment &env) : m_spy(&env.container.read(messengerProvider), &Messenger::messageRequested)
 {
 }

@@ -26,6 +26,9 @@ QByteArray ownSessionJson(int id, const QString &title, const std::optional<QStr
 // A public profile; `extra` holds further members as JSON text (for example "\"bio\": \"x\"").
 QByteArray publicProfileJson(const QString &username, const QByteArray &extra = {});
 
+// A VIP DJ's full public profile: picture, rating 8.25, biography and three links, soundcloud first.
+QByteArray vipProfileJson();
+
 // Snack bars as they were shown, one "<kind>: <text>" line each (kind: Default, Success, Failure, Info).
 class MessageLog {
 public:

@@ -66,6 +66,12 @@ QtObject {
     readonly property color ratingStar: "#FFC107"
     readonly property color ratingStarOff: "#9E9E9E"
     readonly property color vipGlow: "#FFFF00"
+    // Chips: the default one, and a VIP DJ's rating chip in translucent gold
+    readonly property color chipColor: "#333333"
+    readonly property color vipChipColor: "#4DFFD700"
+    // Translucent surfaces over the backdrop: list cards and bordered text boxes
+    readonly property color translucentCardColor: "#1FFFFFFF"
+    readonly property color translucentBorderColor: "#3DFFFFFF"
     // Player: the cover placeholder and the bars
     readonly property color coverPlaceholder: "#424242"
     readonly property color miniPlayerSurface: "#E6121212"

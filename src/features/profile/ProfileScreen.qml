@@ -69,10 +69,10 @@ Page {
             CircleAvatar {
                 objectName: "profileAvatar"
                 Layout.alignment: Qt.AlignHCenter
-                diameter: 120
+                size: 120
                 source: viewModel.pictureUrl
                 fallbackIcon: "person_outline"
-                onLoadFailed: viewModel.reportPictureFailure()
+                onFailed: viewModel.reportPictureFailure()
             }
 
             Label {
