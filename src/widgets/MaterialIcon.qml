@@ -11,6 +11,7 @@ Item {
     property real size: 24
 
     readonly property var codepoints: ({
+        "add": 0xe145,
         "add_link": 0xe178,
         "album": 0xe019,
         "arrow_back": 0xe5c4,
@@ -18,6 +19,7 @@ Item {
         "chevron_right": 0xe5cc,
         "close": 0xe5cd,
         "cloud": 0xe2bd,
+        "delete_forever": 0xe92b,
         "edit": 0xe3c9,
         "edit_note": 0xe745,
         "email": 0xe0be,
@@ -31,6 +33,7 @@ Item {
         "headphones": 0xf01f,
         "headset_mic": 0xe311,
         "history": 0xe889,
+        "image_not_supported": 0xf116,
         "keyboard_arrow_down": 0xe313,
         "link": 0xe157,
         "list": 0xe896,
@@ -49,7 +52,9 @@ Item {
         "person": 0xe7fd,
         "person_add": 0xe7fe,
         "person_outline": 0xe7ff,
+        "person_remove": 0xef66,
         "person_search": 0xf106,
+        "photo_camera": 0xe412,
         "photo_library": 0xe413,
         "play_arrow": 0xe037,
         "play_circle_filled": 0xe038,
