@@ -23,6 +23,19 @@ AppWindow {
         focus: true
         // The page on top takes the keyboard, also when it is uncovered by a pop.
         onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
+        // Escape, Alt+Left and the back keys close the top pushed page; keys a page keeps for itself
+        // (an open dialog, a field) never reach here.
+        Keys.onPressed: event => {
+            const isBack = event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                           || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier);
+            if (isBack && !event.isAutoRepeat)
+                event.accepted = navigatorHost.goBack();
+        }
+        // The mouse's back button, wherever the pointer is.
+        TapHandler {
+            acceptedButtons: Qt.BackButton
+            onTapped: navigatorHost.goBack()
+        }
         initialItem: Loader {
             objectName: "homeLoader"
             focus: true
@@ -52,6 +65,7 @@ AppWindow {
     }
 
     NavigatorHost {
+        id: navigatorHost
         stack: stack
     }
 

@@ -16,6 +16,15 @@ NavigatorBridge {
         return components[screen];
     }
 
+    // Closes the top pushed page, as its back arrow does, unless the page says it cannot go now
+    // (canGoBack: false, for example while it saves). True when a page was closed.
+    function goBack() {
+        if (stack.depth < 2 || stack.currentItem.canGoBack === false)
+            return false;
+        stack.pop();
+        return true;
+    }
+
     onPushRequested: (screen, arguments) => stack.push(componentFor(screen), arguments)
     onPopRequested: stack.pop()
     onPopToFirstRequested: stack.pop(null)

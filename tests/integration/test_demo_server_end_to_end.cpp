@@ -1,5 +1,8 @@
 #include "demo_server.h"
 #include "features/discover/discover_view_model.h"
+#include "features/my_lists/discovered_sessions_view_model.h"
+#include "features/my_lists/pending_rating_sessions_view_model.h"
+#include "features/top_sessions/top10_view_model.h"
 #include "widgets/inline_star_rating_view_model.h"
 #include "seed.h"
 #include "services/auth_service.h"
@@ -24,6 +27,23 @@ bool waitForData(const Subscription<T> &subscription)
 {
     return QTest::qWaitFor([&subscription] { return !subscription.value().isLoading(); }, 10000)
            && subscription.value().hasData();
+}
+
+// Signs the seed listener in on `env`, against the demo server.
+bool signInListener(TestEnvironment &env, const QUrl &baseUrl)
+{
+    env.requestTimeout = std::chrono::hours(1);
+    env.baseUrl = baseUrl;
+    AuthNotifier &auth = env.container.read(authStateProvider);
+    if (!QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::unauthenticated; }, 10000))
+        return false;
+    await(auth.login(server::seed::listenerEmail, listenerPassword));
+    return auth.state() == AuthStatus::authenticated;
+}
+
+QString rowText(const QAbstractItemModel &rows, int row, int role)
+{
+    return rows.index(row, 0).data(role).toString();
 }
 
 PlayableItem itemFor(const AnonymizedSession &session, bool discoverContext)
@@ -123,6 +143,56 @@ private Q_SLOTS:
         QVERIFY(waitForData(pending));
         for (const AnonymizedSession &session : *pending.value().value())
             QVERIFY(session.id() != toVote.id());
+    }
+
+    // A vote from a pending row moves the session to the discovered list, with its DJ, average and
+    // the listener's stars; the TOP 10 ranks the server's best from #1.
+    void aPendingRowsVoteShowsInTheDiscoveredListAndTheTop10IsRanked()
+    {
+        TestEnvironment env;
+        QVERIFY(signInListener(env, QUrl(demo->baseUrl())));
+
+        PendingRatingSessionsViewModel pending;
+        pending.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(pending.status(), ListStatus::Ready, 10000);
+        const QString sessionId = rowText(*pending.rows(), 0, SessionListModel::SessionIdRole);
+        const int pendingBefore = pending.rows()->rowCount();
+        InlineStarRatingViewModel rating;
+        rating.attach(env.container);
+        rating.setSessionId(sessionId);
+        rating.select(6);
+        rating.submit();
+        QTRY_COMPARE_WITH_TIMEOUT(pending.rows()->rowCount(), pendingBefore - 1, 10000);
+        for (int row = 0; row < pending.rows()->rowCount(); ++row)
+            QVERIFY(rowText(*pending.rows(), row, SessionListModel::SessionIdRole) != sessionId);
+
+        DiscoveredSessionsViewModel discovered;
+        discovered.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(discovered.status(), ListStatus::Ready, 10000);
+        const DetailedSessionRowsModel &rows = *discovered.rows();
+        int found = -1;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rowText(rows, row, SessionListModel::SessionIdRole) == sessionId)
+                found = row;
+        }
+        QVERIFY(found >= 0);
+        const DetailedSession details = await(env.container.read(sessionServiceProvider).getSessionDetails(sessionId));
+        QVERIFY(details.djUsername().has_value());
+        QCOMPARE(rowText(rows, found, SessionListModel::TitleRole), details.title());
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::ByLineRole), u"Por: "_s + *details.djUsername());
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::RatingLineRole),
+                 u"Media: %1 (%2 votos)"_s.arg(QString::number(details.averageRating(), 'f', 1)).arg(details.totalVotes()));
+        QVERIFY(details.totalVotes() >= 1);
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::OwnVoteLineRole), u"Tu voto: 6 estrellas"_s);
+
+        Top10ViewModel top10;
+        top10.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(top10.status(), ListStatus::Ready, 10000);
+        const QList<DetailedSession> ranking = await(env.container.read(sessionServiceProvider).getTop10Sessions());
+        QCOMPARE(top10.rows()->rowCount(), ranking.size());
+        QCOMPARE(rowText(*top10.rows(), 0, DetailedSessionRowsModel::RankRole), u"#1"_s);
+        for (int row = 0; row < ranking.size(); ++row)
+            QCOMPARE(rowText(*top10.rows(), row, SessionListModel::SessionIdRole), QString::number(ranking[row].id()));
     }
 };
 

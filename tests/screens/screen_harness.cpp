@@ -120,6 +120,17 @@ QObject *findByType(QObject *root, QStringView type)
     return nullptr;
 }
 
+QList<QQuickItem *> shownRows(QQuickItem *listView, QStringView type)
+{
+    QList<QQuickItem *> rows;
+    for (QQuickItem *child : listView->property("contentItem").value<QQuickItem *>()->childItems()) {
+        if (isOfType(child, type) && child->isVisible())
+            rows << child;
+    }
+    std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    return rows;
+}
+
 bool showsText(QQuickItem *root, const QString &text)
 {
     if (root->isVisible() && root->opacity() > 0 && root->property("text").toString() == text)

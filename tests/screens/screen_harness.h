@@ -47,6 +47,8 @@ QQuickItem *findItem(const QObject *root, const QString &objectName);
 bool isOfType(const QObject *object, QStringView type);
 // The first object below `root` (or root itself) of the QML type `type`, or nullptr.
 QObject *findByType(QObject *root, QStringView type);
+// The visible delegates of the QML type `type` that a list view shows, top to bottom.
+QList<QQuickItem *> shownRows(QQuickItem *listView, QStringView type);
 // Whether a visible item below `root` shows exactly `text`.
 bool showsText(QQuickItem *root, const QString &text);
 // The visible buttons, fields, tabs and switches below `root`.

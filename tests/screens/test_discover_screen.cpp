@@ -23,17 +23,7 @@ class TestDiscoverScreen : public QObject {
         QVERIFY(screen);
     }
 
-    QList<QQuickItem *> rows()
-    {
-        QQuickItem *list = findItem(screen, u"sessionList"_s);
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems()) {
-            if (isOfType(child, u"SessionRow") && child->isVisible())
-                found << child;
-        }
-        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
-        return found;
-    }
+    QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s), u"SessionRow"); }
 
 private Q_SLOTS:
     void init()

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
 
@@ -116,6 +117,60 @@ private Q_SLOTS:
         await(env->container.read(authStateProvider).login(u"ana@example.com"_s, u"secreto"_s));
         QCOMPARE(stack()->property("depth").toInt(), 1);
         QVERIFY(findByType(home(), u"MainScreen"));
+    }
+
+    void escapeAltLeftAndTheMouseBackButtonCloseThePushedPage_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Escape") << u"Escape"_s;
+        QTest::newRow("Alt+Left") << u"Alt+Left"_s;
+        QTest::newRow("mouse back button") << u"mouse"_s;
+    }
+
+    void escapeAltLeftAndTheMouseBackButtonCloseThePushedPage()
+    {
+        QFETCH(QString, gesture);
+        QQuickWindow *window = start();
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
+        const auto goBack = [&] {
+            if (gesture == u"Escape")
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (gesture == u"Alt+Left")
+                QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+            else
+                QTest::mouseClick(window, Qt::BackButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        };
+        env->container.read(navigatorProvider).push(u"RegisterScreen"_s);
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+
+        goBack();
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
+        // With no page pushed the gesture changes nothing.
+        goBack();
+        QCoreApplication::processEvents();
+        QCOMPARE(stack()->property("depth").toInt(), 1);
+        QVERIFY(findByType(home(), u"LoginScreen"));
+    }
+
+    void aPageThatCannotGoBackNowStays()
+    {
+        QQuickWindow *window = start();
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
+        QQmlExpression push(qmlContext(stack()), stack(),
+                            u"push(Qt.createQmlObject('import QtQuick; Item { property bool canGoBack: false }', this))"_s);
+        push.evaluate();
+        QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+        auto *page = stack()->property("currentItem").value<QQuickItem *>();
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::mouseClick(window, Qt::BackButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+
+        page->setProperty("canGoBack", true);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
     }
 };
 
