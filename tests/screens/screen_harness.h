@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -18,9 +19,10 @@ public:
     ScreenHarness(const ScreenHarness &) = delete;
     ScreenHarness &operator=(const ScreenHarness &) = delete;
 
-    // Shows a type of the Sonovela module (a screen) filling the app's themed window, focused.
+    // Shows a type of the Sonovela module (a screen) filling the app's themed window, focused, with
+    // `properties` set as a pusher sets them (values written as JSON).
     // Returns nullptr, with the QML errors logged, when it cannot be built.
-    QQuickItem *showScreen(const QString &type);
+    QQuickItem *showScreen(const QString &type, const QVariantMap &properties = {});
     // Shows a root view of the Sonovela module (a window type such as MyApp).
     QQuickWindow *showRootView(const QString &type);
 

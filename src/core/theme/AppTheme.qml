@@ -69,8 +69,7 @@ QtObject {
     // Chips: the default one, and a VIP DJ's rating chip in translucent gold
     readonly property color chipColor: "#333333"
     readonly property color vipChipColor: "#4DFFD700"
-    // Translucent surfaces over the backdrop: list cards and bordered text boxes
-    readonly property color translucentCardColor: "#1FFFFFFF"
+    // The border of a text box over the backdrop
     readonly property color translucentBorderColor: "#3DFFFFFF"
     // Player: the cover placeholder and the bars
     readonly property color coverPlaceholder: "#424242"

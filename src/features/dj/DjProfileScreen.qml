@@ -82,19 +82,19 @@ AnimatedGradientBackground {
                     implicitWidth: avatar.size + 2 * 24
                     implicitHeight: implicitWidth
 
-                    // The golden halo: a glowing disc behind the picture, softened by fading rings.
+                    // The golden halo: translucent rings, stacked so the glow fades outwards.
                     Repeater {
                         objectName: "halo"
-                        model: pulse.active ? 4 : 0
+                        model: pulse.active ? 5 : 0
                         Rectangle {
                             required property int index
-                            readonly property real grow: pulse.spread + 2 + index * 3
+                            readonly property real grow: pulse.spread + 3 * (index + 1)
                             anchors.centerIn: parent
                             width: avatar.size + 2 * grow
                             height: width
                             radius: width / 2
                             color: AppTheme.vipGlow
-                            opacity: pulse.glowOpacity * (4 - index) / 6
+                            opacity: pulse.glowOpacity / 4
                         }
                     }
 
@@ -203,7 +203,7 @@ AnimatedGradientBackground {
                             required property int index
                             required property string title
                             required property string address
-                            required property string icon
+                            required property string iconName
 
                             objectName: "link" + index
                             Layout.fillWidth: true
@@ -226,7 +226,8 @@ AnimatedGradientBackground {
                             contentItem: RowLayout {
                                 spacing: 16
                                 MaterialIcon {
-                                    name: link.icon
+                                    objectName: "linkIcon"
+                                    name: link.iconName
                                     color: AppTheme.primary
                                 }
                                 ColumnLayout {
