@@ -33,13 +33,12 @@ Dialog {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent.width - 48, 420)
+    // Set here rather than from the content, whose wrapped texts follow the width.
+    implicitWidth: Math.min(parent.width - 48, 420)
     modal: true
     focus: true
     closePolicy: dismissible && !busy ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
     Material.background: AppTheme.cardColor
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
 
     onOpened: (root.initialFocusItem ? root.initialFocusItem : scope).forceActiveFocus()
 
@@ -58,7 +57,6 @@ Dialog {
 
     contentItem: FocusScope {
         id: scope
-        implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 
         Keys.onReturnPressed: event => root.handleEnter(event)

@@ -3,6 +3,8 @@
 #include "screen_harness.h"
 #include "service_test_support.h"
 
+#include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,16 +37,16 @@ class TestCollectiveFormScreens : public QObject {
                                                       {u"imageUrl"_s, QString()}});
     }
 
-    QObject *openDeleteDialog()
+    QPointer<QObject> openDeleteDialog()
     {
         click(window(), findItem(screen, u"deleteButton"_s));
-        QObject *dialog = findByType(screen, u"DeleteCollectiveDialog");
+        QPointer<QObject> dialog = findByType(screen, u"DeleteCollectiveDialog");
         if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
             return nullptr;
         return dialog;
     }
 
-    static bool isClosed(QObject *dialog) { return !dialog || !dialog->property("visible").toBool(); }
+    static bool isClosed(const QPointer<QObject> &dialog) { return !dialog || !dialog->property("visible").toBool(); }
 
 private Q_SLOTS:
     void init()
@@ -113,7 +115,7 @@ private Q_SLOTS:
     void deletionDialogIgnoresATapOutsideAndEscape()
     {
         showEditScreen();
-        QObject *dialog = openDeleteDialog();
+        QPointer<QObject> dialog = openDeleteDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->property("modal").toBool());
         QVERIFY(showsText(dialog->property("header").value<QQuickItem *>(), u"¿Eliminar Colectivo?"_s));
@@ -139,7 +141,7 @@ private Q_SLOTS:
         env->server.answer("DELETE", collectivePath, 200, R"({"message":"Colectivo eliminado."})");
         QSignalSpy popsToFirst(&env->container.read(navigatorProvider), &Navigator::popToFirstRequested);
         showEditScreen();
-        QObject *dialog = openDeleteDialog();
+        QPointer<QObject> dialog = openDeleteDialog();
         QVERIFY(dialog);
         QQuickItem *content = dialog->property("contentItem").value<QQuickItem *>();
 

@@ -3,6 +3,8 @@
 #include "screen_harness.h"
 #include "service_test_support.h"
 
+#include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,10 +42,10 @@ class TestJoinCollectiveScreen : public QObject {
     }
 
     // Taps the row of `row` and returns the dialog it opened, once open.
-    QObject *openDialogOf(int row)
+    QPointer<QObject> openDialogOf(int row)
     {
         click(window(), rows().at(row));
-        QObject *dialog = findByType(screen, u"JoinDialogContent");
+        QPointer<QObject> dialog = findByType(screen, u"JoinDialogContent");
         if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
             return nullptr;
         return dialog;
@@ -54,7 +56,7 @@ class TestJoinCollectiveScreen : public QObject {
         return findItem(dialog->property("contentItem").value<QQuickItem *>(), name);
     }
 
-    static bool isClosed(QObject *dialog) { return !dialog || !dialog->property("visible").toBool(); }
+    static bool isClosed(const QPointer<QObject> &dialog) { return !dialog || !dialog->property("visible").toBool(); }
 
 private Q_SLOTS:
     void init()
@@ -101,7 +103,7 @@ private Q_SLOTS:
 
     void keyDialogIsModalCentredAndStartsInTheField()
     {
-        QObject *dialog = openDialogOf(1);
+        QPointer<QObject> dialog = openDialogOf(1);
         QVERIFY(dialog);
         QVERIFY(dialog->property("modal").toBool());
         QVERIFY(showsText(dialog->property("header").value<QQuickItem *>(), u"Unirse a \"Vinilo\""_s));
@@ -125,7 +127,7 @@ private Q_SLOTS:
 
     void enterWithoutAKeyShowsTheCheckAndSendsNothing()
     {
-        QObject *dialog = openDialogOf(1);
+        QPointer<QObject> dialog = openDialogOf(1);
         QVERIFY(dialog);
 
         QTest::keyClick(window(), Qt::Key_Return);
@@ -140,7 +142,7 @@ private Q_SLOTS:
     {
         env->server.enqueue("POST", joinPath,
                             {.status = 403, .body = R"({"error":"La clave de acceso no es correcta."})", .held = true});
-        QObject *dialog = openDialogOf(1);
+        QPointer<QObject> dialog = openDialogOf(1);
         QVERIFY(dialog);
         typeText(window(), u"mala "_s);
         QTest::keyClick(window(), Qt::Key_Return);
@@ -171,7 +173,7 @@ private Q_SLOTS:
     {
         env->server.answer("POST", joinPath, 200, R"({"message":"Te has unido al colectivo."})");
         QSignalSpy messages(&env->container.read(messengerProvider), &Messenger::messageRequested);
-        QObject *dialog = openDialogOf(1);
+        QPointer<QObject> dialog = openDialogOf(1);
         QVERIFY(dialog);
         typeText(window(), u"clave"_s);
 
@@ -188,7 +190,7 @@ private Q_SLOTS:
                             {.status = 409, .body = R"({"error":"Ya perteneces a este colectivo."})"});
         env->server.enqueue("POST", u"/collectives/1/join"_s, {.status = 200, .body = "{}"});
         QSignalSpy messages(&env->container.read(messengerProvider), &Messenger::messageRequested);
-        QObject *dialog = openDialogOf(0);
+        QPointer<QObject> dialog = openDialogOf(0);
         QVERIFY(dialog);
         QQuickItem *content = dialog->property("contentItem").value<QQuickItem *>();
         QVERIFY(showsText(dialog->property("header").value<QQuickItem *>(), u"Volver al Colectivo Principal"_s));
@@ -214,7 +216,7 @@ private Q_SLOTS:
 
     void aTapOutsideCancelsTheDialog()
     {
-        QObject *dialog = openDialogOf(1);
+        QPointer<QObject> dialog = openDialogOf(1);
         QVERIFY(dialog);
         QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(isClosed(dialog));

@@ -3,6 +3,7 @@
 #include "screen_harness.h"
 #include "service_test_support.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,16 +58,16 @@ class TestManageCollectiveScreen : public QObject {
         return item && item->isVisible();
     }
 
-    QObject *openExpelDialogOnRow(int row)
+    QPointer<QObject> openExpelDialogOnRow(int row)
     {
         click(window(), findItem(rows().at(row), u"expelButton"_s));
-        QObject *dialog = findByType(screen, u"ExpelMemberDialog");
+        QPointer<QObject> dialog = findByType(screen, u"ExpelMemberDialog");
         if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
             return nullptr;
         return dialog;
     }
 
-    static bool isClosed(QObject *dialog) { return !dialog || !dialog->property("visible").toBool(); }
+    static bool isClosed(const QPointer<QObject> &dialog) { return !dialog || !dialog->property("visible").toBool(); }
 
 private Q_SLOTS:
     void init() { env = std::make_unique<TestEnvironment>(); }
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QFETCH(bool, byEscape);
         openAs(10);
         QTRY_COMPARE(rows().size(), 3);
-        QObject *dialog = openExpelDialogOnRow(1);
+        QPointer<QObject> dialog = openExpelDialogOnRow(1);
         QVERIFY(dialog);
         QVERIFY(dialog->property("modal").toBool());
         QVERIFY(showsText(dialog->property("header").value<QQuickItem *>(), u"¿Expulsar a kiko?"_s));
@@ -162,7 +163,7 @@ private Q_SLOTS:
         openAs(10);
         QTRY_COMPARE(rows().size(), 3);
         QSignalSpy messages(&env->container.read(messengerProvider), &Messenger::messageRequested);
-        QObject *dialog = openExpelDialogOnRow(1);
+        QPointer<QObject> dialog = openExpelDialogOnRow(1);
         QVERIFY(dialog);
 
         QTest::keyClick(window(), Qt::Key_Return);

@@ -156,7 +156,7 @@ AnimatedGradientBackground {
     Component {
         id: deleteDialog
         DeleteCollectiveDialog {
-            viewModel: viewModel
+            viewModel: root.viewModel
             onClosed: destroy()
         }
     }

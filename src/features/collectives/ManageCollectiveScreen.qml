@@ -201,7 +201,7 @@ AnimatedGradientBackground {
     Component {
         id: expelDialog
         ExpelMemberDialog {
-            viewModel: viewModel
+            viewModel: root.viewModel
             onClosed: destroy()
         }
     }
