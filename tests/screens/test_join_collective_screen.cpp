@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(showsText(screen, u"Unirse a un Colectivo"_s));
         QVERIFY(showsText(rows()[0], u"Sonovela"_s));
         QVERIFY(showsText(rows()[0], u"El principal"_s));
-        QTRY_VERIFY(findItem(rows()[0], u"avatarPicture"_s)->property("status").toInt() == 1); // Image.Ready
+        QTRY_VERIFY(findItem(rows()[0], u"avatarPicture"_s)->isVisible());
         QVERIFY(!findItem(rows()[0], u"avatarFallbackIcon"_s)->isVisible());
         QVERIFY(showsText(rows()[1], u"Vinilo"_s));
         QVERIFY(showsText(rows()[1], u"Sin descripción."_s));

@@ -195,11 +195,10 @@ Page {
                     required property int index
                     required property string name
                     required property string address
-                    required property string icon
+                    required iconName
 
                     objectName: "socialLinkRow"
                     Layout.fillWidth: true
-                    iconName: icon
                     iconColor: AppTheme.secondary
                     title: name
                     titleWeight: Font.Medium
