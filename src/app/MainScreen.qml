@@ -77,11 +77,11 @@ AnimatedGradientBackground {
     }
     Component {
         id: myListsTab
-        TabPlaceholder { title: "Mis Listas" }
+        MyListsScreen {}
     }
     Component {
         id: top10Tab
-        TabPlaceholder { title: "TOP 10" }
+        Top10Screen {}
     }
     Component {
         id: profileTab

@@ -36,9 +36,11 @@ QCoro::Task<User> ProfileService::getMyProfile()
     co_return readRecordAnswer<User>(answer);
 }
 
-QCoro::Task<User> ProfileService::getPublicDjProfile(qint64 djId)
+QCoro::Task<std::optional<User>> ProfileService::getPublicDjProfile(qint64 djId)
 {
     const QJsonValue answer = co_await m_apiService.get(u"/djs/"_s + QString::number(djId) + u"/profile"_s);
+    if (answer.isNull())
+        co_return std::nullopt;
     co_return readRecordAnswer<User>(answer);
 }
 

@@ -25,7 +25,8 @@ public:
     explicit ProfileService(ApiService &apiService);
 
     QCoro::Task<User> getMyProfile();
-    QCoro::Task<User> getPublicDjProfile(qint64 djId);
+    // None when the server answers with no profile (null or nothing).
+    QCoro::Task<std::optional<User>> getPublicDjProfile(qint64 djId);
     // Asks the server to take the DJ's sessions from the drive folder again.
     QCoro::Task<void> requestDjSync();
     QCoro::Task<void> uploadProfilePicture(PickedFile file);

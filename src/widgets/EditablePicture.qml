@@ -23,12 +23,12 @@ Item {
 
     CircleAvatar {
         anchors.fill: parent
-        diameter: root.diameter
+        size: root.diameter
         source: root.picker.hasPicture ? root.picker.previewUrl : root.storedUrl
         fallbackIcon: root.fallbackIcon
         circleColor: "#E0E0E0"
         iconColor: "#9E9E9E"
-        onLoadFailed: if (!root.picker.hasPicture) root.storedPictureFailed()
+        onFailed: if (!root.picker.hasPicture) root.storedPictureFailed()
     }
 
     BusyIndicator {

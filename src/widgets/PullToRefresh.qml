@@ -7,7 +7,7 @@ import Sonovela
 Item {
     id: root
 
-    default property alias content: flick.contentData
+    default property alias content: flick.flickableData
     property alias contentHeight: flick.contentHeight
     readonly property alias flickable: flick
     property real pullDistance: 72

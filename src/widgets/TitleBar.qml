@@ -24,9 +24,9 @@ ToolBar {
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.name: "Back"
+        Accessible.name: "Volver"
         ToolTip.visible: hovered
-        ToolTip.text: "Back"
+        ToolTip.text: "Volver"
         contentItem: MaterialIcon {
             name: "arrow_back"
             color: AppTheme.appBarForeground

@@ -116,7 +116,7 @@ QVariant SocialLinksModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SocialLinksModel::roleNames() const
 {
-    return {{NameRole, "name"}, {TitleRole, "title"}, {AddressRole, "address"}, {IconRole, "icon"}};
+    return {{NameRole, "name"}, {TitleRole, "title"}, {AddressRole, "address"}, {IconRole, "iconName"}};
 }
 
 } // namespace sonovela

@@ -113,8 +113,8 @@ private Q_SLOTS:
         QCOMPARE(visibleTexts(findItem(screen, u"profileContent"_s)),
                  (QStringList{u"dj_nocturna"_s, u"nocturna@example.com"_s, u"Oyente"_s,
                               u"Unirse o Cambiar de Colectivo"_s, u"Mis Logros"_s}));
-        QVERIFY(findItem(screen, u"avatarIcon"_s)->isVisible());
-        QCOMPARE(findItem(screen, u"avatarIcon"_s)->property("name").toString(), u"person_outline"_s);
+        QVERIFY(findItem(screen, u"avatarFallbackIcon"_s)->isVisible());
+        QCOMPARE(findItem(screen, u"avatarFallbackIcon"_s)->property("name").toString(), u"person_outline"_s);
         QVERIFY(findItem(screen, u"editProfileButton"_s)->isVisible());
         QVERIFY(findItem(screen, u"signOutButton"_s)->isVisible());
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));

@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTRY_COMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), profileFetches + 1);
         QTRY_VERIFY(!ownSessions.value().isLoading());
         settleNetwork();
-        QCOMPARE(env->server.requestsTo("GET", ownSessionsPath).size(), ownSessionFetches);
+        QTRY_COMPARE(env->server.requestsTo("GET", ownSessionsPath).size(), ownSessionFetches);
         QCOMPARE(profile->status(), ListStatus::Ready);
     }
 

@@ -12,7 +12,8 @@ Page {
     // The profile to edit, from the profile tab.
     property var user
     readonly property alias viewModel: viewModel
-    readonly property color faintBackground: "#14FFFFFF"
+    // Escape and the back keys leave the page alone while it saves.
+    readonly property bool canGoBack: !viewModel.isSaving
 
     title: "Editar Perfil"
 

@@ -69,10 +69,10 @@ Page {
             CircleAvatar {
                 objectName: "profileAvatar"
                 Layout.alignment: Qt.AlignHCenter
-                diameter: 120
+                size: 120
                 source: viewModel.pictureUrl
                 fallbackIcon: "person_outline"
-                onLoadFailed: viewModel.reportPictureFailure()
+                onFailed: viewModel.reportPictureFailure()
             }
 
             Label {
@@ -195,11 +195,10 @@ Page {
                     required property int index
                     required property string name
                     required property string address
-                    required property string icon
+                    required iconName
 
                     objectName: "socialLinkRow"
                     Layout.fillWidth: true
-                    iconName: icon
                     iconColor: AppTheme.secondary
                     title: name
                     titleWeight: Font.Medium
