@@ -31,11 +31,6 @@ AppWindow {
             if (isBack && !event.isAutoRepeat)
                 event.accepted = navigatorHost.goBack();
         }
-        // The mouse's back button, wherever the pointer is.
-        TapHandler {
-            acceptedButtons: Qt.BackButton
-            onTapped: navigatorHost.goBack()
-        }
         initialItem: Loader {
             objectName: "homeLoader"
             focus: true
@@ -62,6 +57,14 @@ AppWindow {
     Component {
         id: mainHome
         MainScreen {}
+    }
+
+    // The mouse's back button, wherever the pointer is: above the pages, which would take the
+    // press themselves; every other button passes through to them.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: navigatorHost.goBack()
     }
 
     NavigatorHost {

@@ -23,7 +23,7 @@ class TestDiscoverScreen : public QObject {
         QVERIFY(screen);
     }
 
-    QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s), u"SessionRow"); }
+    QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
     void init()
