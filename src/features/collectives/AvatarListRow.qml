@@ -33,10 +33,11 @@ ItemDelegate {
         id: rowLayout
         spacing: 16
 
-        NetworkAvatar {
-            size: 40
+        CircleAvatar {
+            diameter: 40
             source: root.pictureUrl
             fallbackIcon: root.fallbackIcon
+            onLoadFailed: console.debug("Error cargando imagen:", source)
         }
 
         ColumnLayout {
