@@ -2,12 +2,14 @@
 #include "core/core_providers.h"
 #include "features/collectives/create_collective_view_model.h"
 #include "features/collectives/edit_collective_view_model.h"
+#include "picture_samples.h"
 #include "service_test_support.h"
 #include "services/collective_queries.h"
 #include "services/post_action_message.h"
 #include "services/profile_queries.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -220,6 +222,70 @@ private Q_SLOTS:
         QCOMPARE(messages->size(), 0);
         QTRY_VERIFY(fetchCounts().first == before.first + 1 && fetchCounts().second == before.second + 1);
         QTRY_COMPARE(env->server.requestsTo("GET", collectivePath + u"/members"_s).size(), memberFetches + 1);
+    }
+
+    void savingUploadsThePictureFirstThenTheData_data()
+    {
+        QTest::addColumn<int>("pictureStatus");
+        QTest::addColumn<int>("updateStatus");
+        QTest::addColumn<int>("updates");
+        QTest::addColumn<QString>("failure");
+
+        QTest::newRow("both succeed") << 200 << 200 << 1 << QString();
+        QTest::newRow("update fails after the picture") << 200 << 409 << 1
+                                                        << u"Error al actualizar: Ya existe un colectivo con ese nombre."_s;
+        QTest::newRow("picture fails: no update") << 413 << 200 << 0
+                                                  << u"Error al actualizar: La imagen no puede superar los 5 MB."_s;
+    }
+
+    void savingUploadsThePictureFirstThenTheData()
+    {
+        QFETCH(int, pictureStatus);
+        QFETCH(int, updateStatus);
+        QFETCH(int, updates);
+        QFETCH(QString, failure);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"foto.png"_s);
+        QVERIFY(writePicture(halvesPicture(1200, 600), path, "png"));
+        PicturePicker picker;
+        picker.attach(env->container);
+        picker.chooseFile(QUrl::fromLocalFile(path));
+        QTRY_VERIFY_WITH_TIMEOUT(picker.hasPicture(), 30000);
+        env->server.answer("POST", collectivePath + u"/picture"_s, pictureStatus,
+                           pictureStatus == 200 ? QByteArray(R"({"imageUrl":"https://img.test/c3.jpg"})")
+                                                : QByteArray(R"({"error":"La imagen no puede superar los 5 MB."})"));
+        env->server.answer("PUT", collectivePath, updateStatus,
+                           updateStatus == 200 ? R"({"collective":)" + collectiveJson(3, u"Los Graves"_s, 1) + '}'
+                                               : QByteArray(R"({"error":"Ya existe un colectivo con ese nombre."})"));
+        auto edit = openEdit();
+        edit->setPicker(&picker);
+
+        edit->submitForm();
+        QTRY_VERIFY(!edit->busy());
+
+        QList<QByteArray> sequence;
+        for (const FakeHttpServer::Request &request : env->server.requests()) {
+            if (request.path.startsWith(collectivePath))
+                sequence << request.method + ' ' + request.path.toUtf8();
+        }
+        QList<QByteArray> expected{"POST /collectives/3/picture"};
+        if (updates)
+            expected << "PUT /collectives/3";
+        QCOMPARE(sequence, expected);
+        const FakeHttpServer::Request upload = env->server.requestsTo("POST", collectivePath + u"/picture"_s).first();
+        QCOMPARE(upload.files.size(), 1);
+        QCOMPARE(upload.files.first().name, u"collective_picture"_s);
+        QVERIFY(upload.files.first().content.startsWith("\xFF\xD8")); // prepared as JPEG
+        if (failure.isEmpty()) {
+            QCOMPARE(pops->size(), 1);
+            QCOMPARE(messages->size(), 0);
+        } else {
+            // The screen stays, with its picture still chosen, for another try.
+            QCOMPARE(pops->size(), 0);
+            QCOMPARE(messages->size(), 1);
+            QCOMPARE(messages->first().at(0).toString(), failure);
+            QVERIFY(picker.hasPicture());
+        }
     }
 
     void savingRefusesABlankName()

@@ -37,6 +37,7 @@ ItemDelegate {
             size: 40
             source: root.pictureUrl
             fallbackIcon: root.fallbackIcon
+            onFailed: console.debug("Error cargando imagen:", source)
         }
 
         ColumnLayout {

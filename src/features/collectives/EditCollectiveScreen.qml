@@ -18,9 +18,14 @@ AnimatedGradientBackground {
         viewModel.submitForm();
     }
 
+    PicturePicker {
+        id: picturePicker
+    }
+
     EditCollectiveViewModel {
         id: viewModel
         collective: root.collective
+        picker: picturePicker
         onDeleteConfirmationRequested: deleteDialog.createObject(root).open()
     }
 
@@ -54,15 +59,15 @@ AnimatedGradientBackground {
                 y: 24
                 spacing: 16
 
-                CircleAvatar {
+                EditablePicture {
                     objectName: "collectivePicture"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.bottomMargin: 8
-                    size: 120
-                    circleColor: "#E0E0E0"
-                    source: viewModel.imageUrl
+                    picker: picturePicker
+                    storedUrl: viewModel.imageUrl
                     fallbackIcon: "group"
-                    iconColor: "#9E9E9E"
+                    editable: !viewModel.busy
+                    onStoredPictureFailed: console.debug("Error cargando imagen del colectivo:", viewModel.imageUrl)
                 }
 
                 FormTextField {

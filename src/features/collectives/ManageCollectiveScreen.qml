@@ -8,8 +8,6 @@ import Sonovela
 AnimatedGradientBackground {
     id: root
 
-    // What the profile row may pass along; the screen follows the signed-in profile itself.
-    property var collective
     readonly property alias viewModel: viewModel
 
     ManageCollectiveViewModel {
@@ -32,9 +30,6 @@ AnimatedGradientBackground {
 
             IconButton {
                 objectName: "editButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
                 visible: viewModel.canEdit
                 iconName: "edit"
                 iconColor: AppTheme.appBarForeground

@@ -34,6 +34,14 @@ void EditCollectiveViewModel::setCollective(const QVariantMap &collective)
     Q_EMIT fieldsChanged();
 }
 
+void EditCollectiveViewModel::setPicker(PicturePicker *picker)
+{
+    if (picker == m_picker)
+        return;
+    m_picker = picker;
+    Q_EMIT pickerChanged();
+}
+
 void EditCollectiveViewModel::setName(const QString &name)
 {
     if (name == m_name)
@@ -81,9 +89,16 @@ QCoro::Task<void> EditCollectiveViewModel::save()
     Navigator &navigator = app.read(navigatorProvider);
     CollectiveService &service = app.read(collectiveServiceProvider);
     const qint64 collectiveId = m_collective.id;
+    const std::optional<PickedFile> picture = m_picker ? m_picker->picture() : std::nullopt;
+    const QString name = m_name.trimmed();
+    const QString bio = m_bio.trimmed();
+    const QString newPassword = m_newPassword;
     try {
+        // A picture uploaded here stays even when the data update then fails.
+        if (picture)
+            co_await service.updateCollectiveImage(collectiveId, *picture);
         // The key goes as typed: the service leaves it out when it is empty.
-        co_await service.updateCollective(collectiveId, m_bio.trimmed(), m_name.trimmed(), m_newPassword);
+        co_await service.updateCollective(collectiveId, bio, name, newPassword);
     } catch (...) {
         messenger.show(failureText(u"Error al actualizar: "_s), Messenger::Kind::Failure);
         if (self)

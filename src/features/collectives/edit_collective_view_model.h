@@ -2,8 +2,10 @@
 
 #include "core/view_model.h"
 #include "features/collectives/collective_argument.h"
+#include "widgets/picture_picker.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQmlIntegration>
 
@@ -18,6 +20,8 @@ class EditCollectiveViewModel : public ViewModel {
     // The collective it was opened with (CollectiveArgument's map); never changed by this screen.
     Q_PROPERTY(QVariantMap collective READ collective WRITE setCollective NOTIFY collectiveChanged)
     Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY collectiveChanged)
+    // Where the screen's new picture comes from; what it holds is uploaded first on save.
+    Q_PROPERTY(sonovela::PicturePicker *picker READ picker WRITE setPicker NOTIFY pickerChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString bio READ bio WRITE setBio NOTIFY fieldsChanged)
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY fieldsChanged)
@@ -32,6 +36,8 @@ public:
     // Fills the fields from the collective.
     void setCollective(const QVariantMap &collective);
     QString imageUrl() const { return m_collective.imageUrl; }
+    PicturePicker *picker() const { return m_picker; }
+    void setPicker(PicturePicker *picker);
     QString name() const { return m_name; }
     void setName(const QString &name);
     QString bio() const { return m_bio; }
@@ -53,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void collectiveChanged();
+    void pickerChanged();
     void fieldsChanged();
     void validated();
     void busyChanged();
@@ -71,6 +78,7 @@ private:
 
     QVariantMap m_collectiveMap;
     CollectiveArgument m_collective;
+    QPointer<PicturePicker> m_picker;
     QString m_name;
     QString m_bio;
     QString m_newPassword;
