@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 
 #include <cstdio>
 #include <memory>
@@ -43,6 +44,31 @@ std::unique_ptr<QQmlApplicationEngine> runRootView(sonovela::Container &containe
     if (engine->rootObjects().isEmpty())
         throw std::runtime_error("the root view could not be built");
     return engine;
+}
+
+// The media controls and the vote notification; they exist only with a session bus.
+struct DesktopServices {
+    std::unique_ptr<sonovela::MprisService> mediaControls;
+    std::unique_ptr<sonovela::VoteNotifier> voteNotifier;
+};
+
+// After the first frame: the media controls read the player, which loads the audio backend.
+void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela::Container &container,
+                                         DesktopServices &services)
+{
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const auto start = [&container, &services] {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        services.mediaControls = std::make_unique<sonovela::MprisService>(container);
+        services.mediaControls->publishOn(bus);
+        services.voteNotifier = std::make_unique<sonovela::VoteNotifier>(container, bus);
+    };
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, qApp, start, Qt::SingleShotConnection);
+    else
+        start();
 }
 
 } // namespace
@@ -77,25 +103,19 @@ int main(int argc, char *argv[])
     case sonovela::SingleInstance::Outcome::noBus:
         break;
     }
+    // exit(), not quit(): quit() first asks the window to close, and the window waits for this very signal.
     QObject::connect(&container.read(sonovela::orderlyQuitProvider), &sonovela::OrderlyQuit::readyToQuit, &app,
-                     &QCoreApplication::quit);
+                     [] { QCoreApplication::exit(0); });
     // The error view has no app state; its own container only supplies the backdrop's clock.
     sonovela::Container errorContainer;
     std::unique_ptr<QQmlApplicationEngine> engine;
-    std::unique_ptr<sonovela::MprisService> mediaControls;
-    std::unique_ptr<sonovela::VoteNotifier> voteNotifier;
+    DesktopServices desktopServices;
     try {
         sonovela::configureAudioSessionForMusic();
         registerAudioHandler(container);
         engine = runRootView(container, u"app/MyApp.qml"_s);
-        if (const QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected()) {
-            mediaControls = std::make_unique<sonovela::MprisService>(container);
-            mediaControls->publishOn(bus);
-            voteNotifier = std::make_unique<sonovela::VoteNotifier>(container, bus);
-        }
+        startDesktopServicesAfterFirstFrame(*engine, container, desktopServices);
     } catch (...) {
-        voteNotifier.reset();
-        mediaControls.reset();
         engine.reset();
         try {
             engine = runRootView(errorContainer, u"app/AudioServiceErrorApp.qml"_s);

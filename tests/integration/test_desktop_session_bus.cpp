@@ -336,6 +336,26 @@ private Q_SLOTS:
         QCOMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), 1);
     }
 
+    void theAppLeavesWhenTheBusAsksItToQuit()
+    {
+        const QString app = qEnvironmentVariable("SONOVELA_APP");
+        QVERIFY2(!app.isEmpty(), "SONOVELA_APP names the app to start");
+        mpris.reset(); // the app under test takes the name
+        QProcess running;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"SONOVELA_API_BASE_URL"_s, env->server.baseUrl().toString());
+        running.setProcessEnvironment(environment);
+        running.start(app, {});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(client.interface()->isServiceRegistered(mprisName).value(), 20000);
+        QCOMPARE(get(rootInterface, u"Identity"_s).toString(), u"Sonovela"_s);
+        call(rootInterface, u"Quit"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(running.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running.exitCode(), 0);
+    }
+
     // --- The vote notification ---
 
     void oneNotificationPerSessionThatBecomesVotableInTheBackground()

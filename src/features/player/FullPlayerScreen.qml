@@ -308,8 +308,10 @@ Page {
                     visible: viewModel.ratingShown
                     spacing: 4
 
+                    // Filling the width lets the section span the column, so its stars sit centred.
                     Label {
-                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
                         text: "Puntúa esta sesión"
                         color: AppTheme.displayTextColor
                         font.pixelSize: AppTheme.titleMediumFontSize
