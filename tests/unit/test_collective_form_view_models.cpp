@@ -252,7 +252,7 @@ private Q_SLOTS:
         picker.chooseFile(QUrl::fromLocalFile(path));
         QTRY_VERIFY_WITH_TIMEOUT(picker.hasPicture(), 30000);
         env->server.answer("POST", collectivePath + u"/picture"_s, pictureStatus,
-                           pictureStatus == 200 ? QByteArray(R"({"imageUrl":"https://img.test/c3.jpg"})")
+                           pictureStatus == 200 ? QByteArray("{\"imageUrl\":\"https://img.test/c3.jpg\"}")
                                                 : QByteArray(R"({"error":"La imagen no puede superar los 5 MB."})"));
         env->server.answer("PUT", collectivePath, updateStatus,
                            updateStatus == 200 ? R"({"collective":)" + collectiveJson(3, u"Los Graves"_s, 1) + '}'
