@@ -53,7 +53,9 @@ AnimatedGradientBackground {
                 required subtitle
                 required property string imageUrl
 
-                width: ListView.view.width
+                x: ReadingWidth.inset(ListView.view.width)
+
+                width: ReadingWidth.width(ListView.view.width)
                 title: name
                 pictureUrl: imageUrl
                 fallbackIcon: "group"

@@ -158,7 +158,9 @@ AnimatedGradientBackground {
                         required property bool isViewer
                         required property bool canExpel
 
-                        width: ListView.view.width
+                        x: ReadingWidth.inset(ListView.view.width)
+
+                        width: ReadingWidth.width(ListView.view.width)
                         title: username
                         subtitle: roleText
                         tinted: isViewer

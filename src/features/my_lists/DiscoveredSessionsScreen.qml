@@ -35,7 +35,9 @@ AnimatedGradientBackground {
             required showsPause
             required showsLoading
 
-            width: ListView.view.width
+            x: ReadingWidth.inset(ListView.view.width)
+
+            width: ReadingWidth.width(ListView.view.width)
             text: title
             onClicked: viewModel.play(index)
             onProfileRequested: viewModel.openDjProfile(index)

@@ -48,7 +48,8 @@ Page {
             required property var modelData
 
             objectName: "entry" + index
-            width: ListView.view.width
+            x: ReadingWidth.inset(ListView.view.width)
+            width: ReadingWidth.width(ListView.view.width)
             implicitHeight: 64
             leftPadding: 16
             rightPadding: 16
@@ -97,7 +98,8 @@ Page {
 
         // While the profile loads it is not yet known whether the DJ entry belongs here.
         footer: Item {
-            width: ListView.view.width
+            x: ReadingWidth.inset(ListView.view.width)
+            width: ReadingWidth.width(ListView.view.width)
             height: profileLoading.visible ? 56 : 0
 
             BusyIndicator {

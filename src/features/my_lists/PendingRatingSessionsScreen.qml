@@ -31,7 +31,9 @@ AnimatedGradientBackground {
             required showsPause
             required showsLoading
 
-            width: ListView.view.width
+            x: ReadingWidth.inset(ListView.view.width)
+
+            width: ReadingWidth.width(ListView.view.width)
             text: title
             genre: subtitle
             onClicked: viewModel.play(index)

@@ -33,7 +33,9 @@ SessionListPage {
         required showsPause
         required showsLoading
 
-        width: ListView.view.width
+        x: ReadingWidth.inset(ListView.view.width)
+
+        width: ReadingWidth.width(ListView.view.width)
         text: title
         translucent: false
         ownVoteWeight: Font.Medium
