@@ -26,7 +26,9 @@ Rectangle {
     Accessible.description: description
 
     ColumnLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         anchors.margins: 12
         spacing: 8
 
@@ -93,12 +95,10 @@ Rectangle {
         Label {
             objectName: "achievementDescription"
             Layout.fillWidth: true
-            Layout.fillHeight: true
             text: root.description
             color: root.lightGrey
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight

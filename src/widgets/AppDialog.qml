@@ -39,6 +39,8 @@ Dialog {
     focus: true
     closePolicy: dismissible && !busy ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
     Material.background: AppTheme.cardColor
+    // The style's dimming is a light wash that bleaches the dark pages behind the dialog.
+    Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
 
     onOpened: (root.initialFocusItem ? root.initialFocusItem : scope).forceActiveFocus()
 

@@ -10,6 +10,8 @@ FocusScope {
 
     property alias text: area.text
     property string label
+    // Leading icon, in the column of the form's text fields; none leaves the area the whole width.
+    property string iconName
     property int lines: 3
     readonly property alias input: area
 
@@ -21,9 +23,18 @@ FocusScope {
     implicitWidth: 280
     implicitHeight: frame.height
 
+    MaterialIcon {
+        visible: root.iconName.length > 0
+        name: root.iconName
+        color: area.activeFocus ? AppTheme.primary : root.restingColor
+        x: 12
+        y: 18
+    }
+
     Rectangle {
         id: frame
-        width: parent.width
+        x: root.iconName.length > 0 ? 48 : 0
+        width: parent.width - x
         height: 28 + root.lines * area.font.pixelSize * 1.45 + 12
         radius: 4
         color: "transparent"

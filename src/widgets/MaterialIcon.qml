@@ -20,6 +20,7 @@ Item {
         "close": 0xe5cd,
         "cloud": 0xe2bd,
         "delete_forever": 0xe92b,
+        "description": 0xe873,
         "edit": 0xe3c9,
         "edit_note": 0xe745,
         "email": 0xe0be,

@@ -9,6 +9,8 @@ import QtQml
 QtObject {
     // Rows of a list, bars and their content.
     readonly property real list: 720
+    // A grid of cards in two columns.
+    readonly property real cardGrid: 520
     // A single column of form fields.
     readonly property real form: 440
 

@@ -47,6 +47,7 @@ QtObject {
 
     // Cards
     readonly property color cardColor: "#1E1E1E"
+    readonly property color dialogScrim: "#99000000"
     // Cards of the pages that lie on the backdrop let it show through.
     readonly property color translucentCardColor: "#26FFFFFF"
     readonly property color lightText: "#D0D0D0"

@@ -31,8 +31,10 @@ AnimatedGradientBackground {
             id: grid
             objectName: "achievementGrid"
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
+            // The two columns keep the width of a phone's grid on a wide window, so the cards keep
+            // their proportions to their content.
+            anchors.leftMargin: ReadingWidth.inset(parent.width, ReadingWidth.cardGrid) + 8
+            anchors.rightMargin: anchors.leftMargin
             visible: viewModel.status === ListStatus.Ready
             model: viewModel.cells
             // Two columns of cells 0.8 as wide as they are tall.

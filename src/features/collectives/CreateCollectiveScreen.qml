@@ -64,6 +64,7 @@ AnimatedGradientBackground {
                     objectName: "bioField"
                     Layout.fillWidth: true
                     label: "Descripción corta"
+                    iconName: "description"
                     lines: 3
                     onEdited: viewModel.bio = text
                 }

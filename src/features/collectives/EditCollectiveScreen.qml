@@ -86,6 +86,7 @@ AnimatedGradientBackground {
                     objectName: "bioField"
                     Layout.fillWidth: true
                     label: "Descripción corta"
+                    iconName: "description"
                     lines: 3
                     text: viewModel.bio
                     onEdited: viewModel.bio = text

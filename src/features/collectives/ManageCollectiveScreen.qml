@@ -61,8 +61,11 @@ AnimatedGradientBackground {
         }
 
         ColumnLayout {
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
             anchors.topMargin: 16
+            width: ReadingWidth.width(parent.width)
             visible: viewModel.body === ManageCollectiveViewModel.Ready
             spacing: 8
 
