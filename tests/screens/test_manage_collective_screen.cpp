@@ -107,6 +107,23 @@ private Q_SLOTS:
         QCOMPARE(pushes.first().at(0).toString(), u"EditCollectiveScreen"_s);
     }
 
+    void aMemberWithAPictureShowsItAndOneWithoutThePersonIcon()
+    {
+        const QString picture = u"http://127.0.0.1:1/kiko.jpg"_s;
+        env->server.enqueue("GET", membersPath,
+                            {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s, std::nullopt, picture)})});
+        QVERIFY(startSignedInAs(*env, userJson(10, u"viewer"_s, graves)));
+        harness = std::make_unique<ScreenHarness>(env->container);
+        screen = harness->showScreen(u"ManageCollectiveScreen"_s);
+        QVERIFY(screen);
+        QTRY_COMPARE(rows().size(), 2);
+        QObject *withoutPicture = findByType(rows()[0], u"CircleAvatar");
+        QObject *withPicture = findByType(rows()[1], u"CircleAvatar");
+        QVERIFY(withoutPicture && withPicture);
+        QCOMPARE(withoutPicture->property("source").toUrl(), QUrl());
+        QCOMPARE(withPicture->property("source").toUrl(), QUrl(picture));
+    }
+
     void aPlainMemberOnlyLooks()
     {
         openAs(11);

@@ -54,7 +54,6 @@ AnimatedGradientBackground {
                 required property string imageUrl
 
                 x: ReadingWidth.inset(ListView.view.width)
-
                 width: ReadingWidth.width(ListView.view.width)
                 title: name
                 pictureUrl: imageUrl

@@ -156,14 +156,12 @@ AnimatedGradientBackground {
                         required property int index
                         required property string username
                         required property string roleText
-                        required property string pictureUrl
+                        required pictureUrl
                         required property bool isCreator
                         required property bool isViewer
                         required property bool canExpel
 
-                        x: ReadingWidth.inset(ListView.view.width)
-
-                        width: ReadingWidth.width(ListView.view.width)
+                        width: ListView.view.width
                         title: username
                         subtitle: roleText
                         tinted: isViewer

@@ -36,7 +36,6 @@ AnimatedGradientBackground {
             required showsLoading
 
             x: ReadingWidth.inset(ListView.view.width)
-
             width: ReadingWidth.width(ListView.view.width)
             text: title
             onClicked: viewModel.play(index)

@@ -32,7 +32,6 @@ AnimatedGradientBackground {
             required showsLoading
 
             x: ReadingWidth.inset(ListView.view.width)
-
             width: ReadingWidth.width(ListView.view.width)
             text: title
             genre: subtitle

@@ -34,7 +34,6 @@ SessionListPage {
         required showsLoading
 
         x: ReadingWidth.inset(ListView.view.width)
-
         width: ReadingWidth.width(ListView.view.width)
         text: title
         translucent: false
