@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Sonovela
 
-// A transparent, flat title bar with a centred bold title and, when given, a back button.
+// A transparent, flat title bar with a centred bold title and, when given, a back button and
+// action buttons at its end.
 ToolBar {
     id: root
 
     property string title
     property bool showBack: false
+    property alias actions: actionRow.data
 
     signal backClicked()
 
@@ -30,6 +32,13 @@ ToolBar {
             color: AppTheme.appBarForeground
         }
         onClicked: root.backClicked()
+    }
+
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
     }
 
     Label {
