@@ -1,17 +1,14 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace sonovela::server::testing;
 
-class TestServerAuth : public QObject {
+class TestServerAuth : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_server = std::make_unique<TestServer>(); }
-    void cleanup() { m_server.reset(); }
-
     void registerAnswers_data()
     {
         QTest::addColumn<QJsonObject>("body");
@@ -208,9 +205,6 @@ private Q_SLOTS:
             "/auth/login", {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, workingPassword}});
         QCOMPARE(login.status, 200);
     }
-
-private:
-    std::unique_ptr<TestServer> m_server;
 };
 
 QTEST_GUILESS_MAIN(TestServerAuth)

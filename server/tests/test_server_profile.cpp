@@ -1,4 +1,4 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +19,10 @@ QJsonObject profileUpdate(const QJsonValue &bio, const QJsonValue &isDj, const Q
 
 } // namespace
 
-class TestServerProfile : public QObject {
+class TestServerProfile : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_listener = m_server->loginListener();
-        m_dj = m_server->loginDj();
-    }
-    void cleanup() { m_server.reset(); }
-
     void ownProfileHasEverything()
     {
         const QJsonObject dj = m_server->get("/profile/me", m_dj).object();
@@ -255,11 +247,6 @@ private Q_SLOTS:
         QCOMPARE(result.status, 400);
         QCOMPARE(result.error(), u"Falta el archivo \"profile_picture\" en el formulario."_s);
     }
-
-private:
-    std::unique_ptr<TestServer> m_server;
-    QString m_listener;
-    QString m_dj;
 };
 
 QTEST_GUILESS_MAIN(TestServerProfile)

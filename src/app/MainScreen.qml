@@ -85,6 +85,6 @@ AnimatedGradientBackground {
     }
     Component {
         id: profileTab
-        TabPlaceholder { title: "Perfil" }
+        ProfileScreen {}
     }
 }

@@ -11,6 +11,40 @@ AppWindow {
 
     title: "Sonovela"
 
+    onActiveChanged: desktop.setActive(active)
+    // Closing the window quits the normal way: playback stops and its position is saved first.
+    onClosing: close => {
+        if (!desktop.mayClose) {
+            close.accepted = false;
+            desktop.quit();
+        }
+    }
+
+    DesktopWindowBridge {
+        id: desktop
+
+        // How the window was last shown, so bringing it back from the task bar keeps it maximised.
+        property int shownVisibility: Window.Windowed
+
+        Component.onCompleted: setActive(window.active)
+        onRaiseRequested: {
+            if (window.visibility === Window.Minimized || window.visibility === Window.Hidden)
+                window.visibility = shownVisibility;
+            window.raise();
+            window.requestActivate();
+        }
+    }
+    onVisibilityChanged: visibility => {
+        if (visibility !== Window.Minimized && visibility !== Window.Hidden)
+            desktop.shownVisibility = visibility;
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: desktop.quit()
+    }
+
     AuthGate {
         id: gate
         // Pages pushed over the old home belong to it and go with it.
@@ -30,11 +64,6 @@ AppWindow {
                            || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier);
             if (isBack && !event.isAutoRepeat)
                 event.accepted = navigatorHost.goBack();
-        }
-        // The mouse's back button, wherever the pointer is.
-        TapHandler {
-            acceptedButtons: Qt.BackButton
-            onTapped: navigatorHost.goBack()
         }
         initialItem: Loader {
             objectName: "homeLoader"
@@ -62,6 +91,14 @@ AppWindow {
     Component {
         id: mainHome
         MainScreen {}
+    }
+
+    // The mouse's back button, wherever the pointer is: above the pages, which would take the
+    // press themselves; every other button passes through to them.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: navigatorHost.goBack()
     }
 
     NavigatorHost {

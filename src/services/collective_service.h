@@ -30,7 +30,7 @@ public:
     QCoro::Task<QList<User>> getCollectiveMembers(qint64 collectiveId);
 
 private:
-    ApiService &_apiService;
+    ApiService &m_apiService;
 };
 
 extern const Provider<CollectiveService> collectiveServiceProvider;

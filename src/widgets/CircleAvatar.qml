@@ -2,7 +2,8 @@ import QtQuick
 import Sonovela
 
 // A picture cut to a circle, optionally ringed. Without a picture the circle shows the fallback
-// icon; a picture that fails to load leaves it empty and emits failed(). The circle is painted once
+// icon; so does a picture that fails to load, unless iconWhenFailed is false (the circle then stays
+// empty). A failed load emits failed(). The circle is painted once
 // with QPainter (a canvas), so it looks the same on the software renderer, where shader effects
 // draw nothing.
 Item {
@@ -11,9 +12,13 @@ Item {
     property url source
     property real size: 40
     property string fallbackIcon: "person"
+    property color circleColor: AppTheme.coverPlaceholder
+    property color iconColor: AppTheme.displayTextColor
+    property bool iconWhenFailed: true
     property color ringColor: "transparent"
     property real ringWidth: 0
     readonly property bool hasSource: source.toString().length > 0
+    readonly property bool showsPicture: picture.status === Image.Ready
 
     signal failed()
 
@@ -23,15 +28,15 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: AppTheme.coverPlaceholder
+        color: root.circleColor
     }
 
     MaterialIcon {
         objectName: "avatarFallbackIcon"
         anchors.centerIn: parent
-        visible: !root.hasSource
+        visible: !root.hasSource || (root.iconWhenFailed && !root.showsPicture)
         name: root.fallbackIcon
-        color: AppTheme.displayTextColor
+        color: root.iconColor
         size: root.size * 0.55
     }
 
@@ -53,7 +58,7 @@ Item {
         id: disc
         objectName: "avatarPicture"
         anchors.fill: parent
-        visible: picture.status === Image.Ready
+        visible: root.showsPicture
         // The image the picture loaded is in the shared cache: loading it here is usually immediate
         // and then signals nothing.
         function show(url) {

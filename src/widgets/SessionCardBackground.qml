@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Sonovela
 
 // The card behind a session row: lighter while hovered or pressed, outlined while it has the
 // keyboard focus; translucent on the pages that lie on the backdrop.
 Rectangle {
-    required property AbstractButton control
+    required property T.AbstractButton control
     property bool translucent: false
 
     readonly property color restColor: translucent ? AppTheme.translucentCardColor : AppTheme.cardColor

@@ -3,13 +3,13 @@ import QtQuick.Controls
 import Sonovela
 
 // A transparent, flat title bar with a centred bold title and, when given, a back button and
-// action buttons at its end.
+// action buttons at its end (the bar's children).
 ToolBar {
     id: root
 
     property string title
     property bool showBack: false
-    property alias actions: actionRow.data
+    default property alias actions: actionRow.data
 
     signal backClicked()
 
@@ -34,13 +34,6 @@ ToolBar {
         onClicked: root.backClicked()
     }
 
-    Row {
-        id: actionRow
-        anchors.right: parent.right
-        anchors.rightMargin: 4
-        anchors.verticalCenter: parent.verticalCenter
-    }
-
     Label {
         anchors.centerIn: parent
         width: parent.width - 2 * 64
@@ -52,5 +45,13 @@ ToolBar {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         Accessible.role: Accessible.TitleBar
+    }
+
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
     }
 }

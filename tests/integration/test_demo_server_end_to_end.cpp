@@ -1,4 +1,7 @@
-#include "demo_server.h"
+#include "app/demo_server.h"
+#include "features/collectives/create_collective_view_model.h"
+#include "features/collectives/join_collective_view_model.h"
+#include "features/collectives/join_dialog_view_model.h"
 #include "features/discover/discover_view_model.h"
 #include "features/dj/dj_profile_view_model.h"
 #include "features/dj/genre_dialog_view_model.h"
@@ -7,9 +10,10 @@
 #include "features/my_lists/pending_rating_sessions_view_model.h"
 #include "features/top_sessions/top10_view_model.h"
 #include "widgets/inline_star_rating_view_model.h"
-#include "seed.h"
+#include "app/seed.h"
 #include "services/auth_service.h"
 #include "services/player/player_notifier.h"
+#include "services/profile_queries.h"
 #include "services/session_queries.h"
 #include "services/session_service.h"
 #include "test_environment.h"
@@ -198,6 +202,70 @@ private Q_SLOTS:
         QCOMPARE(rowText(*top10.rows(), 0, DetailedSessionRowsModel::RankRole), u"#1"_s);
         for (int row = 0; row < ranking.size(); ++row)
             QCOMPARE(rowText(*top10.rows(), row, SessionListModel::SessionIdRole), QString::number(ranking[row].id()));
+    }
+
+    void createACollectiveLeaveToTheMainOneAndJoinAgainWithTheKey()
+    {
+        TestEnvironment env;
+        env.baseUrl = QUrl(demo->baseUrl());
+        AuthNotifier &auth = env.container.read(authStateProvider);
+        QTRY_COMPARE(auth.state(), AuthStatus::unauthenticated);
+        await(auth.login(server::seed::listenerEmail, listenerPassword));
+        auto profile = env.container.subscribe(userProfileProvider);
+        const auto collectiveOf = [&profile]() -> QString {
+            const std::optional<User> &user = *profile.value().value();
+            return user && user->collective() ? user->collective()->name() : QString();
+        };
+        QVERIFY(waitForData(profile));
+        QCOMPARE(collectiveOf(), u"Sonovela"_s);
+
+        // Creation: the listener founds a collective and is its member at once.
+        CreateCollectiveViewModel create;
+        create.attach(env.container);
+        create.setName(u" Colectivo Extremo "_s);
+        create.setBio(u"De punta a punta"_s);
+        create.setPassword(u"clave extremo"_s);
+        create.submitForm();
+        QTRY_VERIFY(!create.busy());
+        QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
+        const qint64 createdId = profile.value().value()->value().collective()->id();
+
+        // The join list has it; leaving goes back to the main collective without a key.
+        JoinCollectiveViewModel list;
+        list.attach(env.container);
+        QTRY_COMPARE(list.status(), ListStatus::Ready);
+        std::optional<qint64> mainId;
+        bool listed = false;
+        for (int row = 0; row < list.rows()->rowCount(); ++row) {
+            const Collective &collective = list.rows()->collectiveAt(row);
+            if (collective.name() == JoinDialogViewModel::defaultCollectiveName)
+                mainId = collective.id();
+            listed = listed || collective.id() == createdId;
+        }
+        QVERIFY(mainId && listed);
+        JoinDialogViewModel leave;
+        leave.setCollectiveId(*mainId);
+        leave.setCollectiveName(JoinDialogViewModel::defaultCollectiveName);
+        leave.attach(env.container);
+        leave.submitJoin();
+        QTRY_VERIFY(!leave.busy());
+        QCOMPARE(leave.keyError(), QString());
+        QTRY_COMPARE(collectiveOf(), u"Sonovela"_s);
+
+        // Back into the new collective: a wrong key is refused, the right one lets the listener in.
+        JoinDialogViewModel join;
+        join.setCollectiveId(createdId);
+        join.setCollectiveName(u"Colectivo Extremo"_s);
+        join.attach(env.container);
+        join.setPassword(u"clave extremo "_s);
+        join.submitJoin();
+        QTRY_VERIFY(!join.busy());
+        QCOMPARE(join.keyError(), u"La clave de acceso no es correcta."_s);
+        join.setPassword(u"clave extremo"_s);
+        join.submitJoin();
+        QTRY_VERIFY(!join.busy());
+        QCOMPARE(join.keyError(), QString());
+        QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
     }
 
     void djSynchronisesChangesAGenreAndOpensTheVipProfile()

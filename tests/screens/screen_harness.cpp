@@ -120,14 +120,16 @@ QObject *findByType(QObject *root, QStringView type)
     return nullptr;
 }
 
-QList<QQuickItem *> shownRows(QQuickItem *listView, QStringView type)
+QList<QQuickItem *> shownRows(QQuickItem *listView)
 {
     QList<QQuickItem *> rows;
-    for (QQuickItem *child : listView->property("contentItem").value<QQuickItem *>()->childItems()) {
-        if (isOfType(child, type) && child->isVisible())
-            rows << child;
+    const int count = listView->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(listView, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        if (item)
+            rows << item;
     }
-    std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
     return rows;
 }
 

@@ -47,8 +47,9 @@ QQuickItem *findItem(const QObject *root, const QString &objectName);
 bool isOfType(const QObject *object, QStringView type);
 // The first object below `root` (or root itself) of the QML type `type`, or nullptr.
 QObject *findByType(QObject *root, QStringView type);
-// The visible delegates of the QML type `type` that a list view shows, top to bottom.
-QList<QQuickItem *> shownRows(QQuickItem *listView, QStringView type);
+// The delegates a list view has built for its rows, in row order. Rows it dropped (kept aside for
+// reuse, still "visible" though not drawn) are not among them.
+QList<QQuickItem *> shownRows(QQuickItem *listView);
 // Whether a visible item below `root` shows exactly `text`.
 bool showsText(QQuickItem *root, const QString &text);
 // The visible buttons, fields, tabs and switches below `root`.

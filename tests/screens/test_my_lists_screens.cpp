@@ -49,7 +49,7 @@ class TestMyListsScreens : public QObject {
     QQuickItem *screen = nullptr;
 
     QQuickWindow *window() const { return harness->window(); }
-    QList<QQuickItem *> rows(QStringView type) { return shownRows(findItem(screen, u"sessionList"_s), type); }
+    QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
     void signInWithProfile(const QByteArray &profile)
     {
@@ -58,9 +58,13 @@ class TestMyListsScreens : public QObject {
         QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
     }
 
-    void showList(const QString &type, const QString &path, int status, const QByteArray &body)
+    // Shows a list page whose first fetch gets `body` and any later one `refetched`.
+    void showList(const QString &type, const QString &path, int status, const QByteArray &body,
+                  const QByteArray &refetched = {})
     {
         env->server.answer("GET", path, status, body);
+        if (!refetched.isEmpty())
+            env->server.answer("GET", path, 200, refetched);
         screen = harness->showScreen(type);
         QVERIFY(screen);
     }
@@ -88,18 +92,22 @@ private Q_SLOTS:
     void theHubListsThreeEntriesForAListenerAndFourForADj()
     {
         QFETCH(bool, isDj);
-        signInWithProfile(userJson(false));
+        env->signIn();
+        // The start-up check asks first; the hub's own request waits until released.
+        env->server.answer("GET", u"/profile/me"_s, 200, userJson(false));
         env->server.enqueue("GET", u"/profile/me"_s, {.status = 200, .body = userJson(isDj), .held = true});
+        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
         screen = harness->showScreen(u"MyListsScreen"_s);
         QVERIFY(screen);
         QVERIFY(showsText(screen, u"Mis Listas"_s));
         QQuickItem *entries = findItem(screen, u"entryList"_s);
         QTRY_VERIFY(findItem(screen, u"profileLoading"_s)->isVisible());
-        QCOMPARE(shownRows(entries, u"ItemDelegate").size(), 3);
+        QCOMPARE(shownRows(entries).size(), 3);
 
         env->server.release();
         QTRY_VERIFY(!findItem(screen, u"profileLoading"_s)->isVisible());
-        const QList<QQuickItem *> shown = shownRows(entries, u"ItemDelegate");
+        QTRY_COMPARE(shownRows(entries).size(), isDj ? 4 : 3);
+        const QList<QQuickItem *> shown = shownRows(entries);
         QStringList labels{u"Sesiones Descubiertas (Votadas)"_s, u"Sesiones Empezadas"_s, u"Pendiente de Puntuar"_s};
         QStringList icons{u"star_border"_s, u"history"_s, u"pending_actions"_s};
         if (isDj) {
@@ -136,9 +144,9 @@ private Q_SLOTS:
         showList(u"DiscoveredSessionsScreen"_s, u"/users/me/sessions/discovered"_s, 200,
                  jsonArray({discoveredSessionJson(1, R"("kiko")", "8"), discoveredSessionJson(2, {}, {})}));
         QVERIFY(showsText(screen, u"Sesiones Descubiertas"_s));
-        QTRY_COMPARE(rows(u"SessionCard").size(), 2);
-        QQuickItem *first = rows(u"SessionCard")[0];
-        QQuickItem *second = rows(u"SessionCard")[1];
+        QTRY_COMPARE(rows().size(), 2);
+        QQuickItem *first = rows()[0];
+        QQuickItem *second = rows()[1];
         for (const QString &line : {u"Set 1"_s, u"Por: kiko"_s, u"Género: House / Deep House"_s,
                                     u"Media: 7.5 (12 votos)"_s, u"Tu voto: 8 estrellas"_s})
             QVERIFY2(showsText(first, line), qPrintable(line));
@@ -179,9 +187,12 @@ private Q_SLOTS:
         QVERIFY(env->startSignedIn());
         showList(u"DiscoveredSessionsScreen"_s, u"/users/me/sessions/discovered"_s, 200,
                  jsonArray({discoveredSessionJson(1, R"("kiko")", "8"), discoveredSessionJson(2, R"("kiko")", {})}));
-        QTRY_COMPARE(rows(u"SessionCard").size(), 2);
+        QTRY_COMPARE(rows().size(), 2);
         serveStreams(*env, {revealedItem(1, u"kiko"_s), revealedItem(2, u"kiko"_s)});
+        // The arrows reach the last card (they stop there), Enter plays it.
         QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QCOMPARE(window()->activeFocusItem(), rows()[1]);
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE(env->container.read(playerProvider).state().currentSessionId, u"2"_s);
     }
@@ -192,8 +203,8 @@ private Q_SLOTS:
         const QByteArray started = edited(anonymousSessionJson(3, u"Techno"_s), {{u"progress_ms"_s, "3930000"}});
         showList(u"StartedSessionsScreen"_s, u"/users/me/sessions/started"_s, 200, jsonArray({started}));
         QVERIFY(showsText(screen, u"Sesiones Empezadas"_s));
-        QTRY_COMPARE(rows(u"SessionCard").size(), 1);
-        QQuickItem *card = rows(u"SessionCard")[0];
+        QTRY_COMPARE(rows().size(), 1);
+        QQuickItem *card = rows()[0];
         QVERIFY(showsText(card, u"Sesión 3"_s));
         QVERIFY(showsText(card, u"Género: Techno"_s));
         QQuickItem *progress = findItem(card, u"progressLine"_s);
@@ -238,11 +249,12 @@ private Q_SLOTS:
     {
         QVERIFY(env->startSignedIn());
         showList(u"PendingRatingSessionsScreen"_s, u"/users/me/sessions/pending-rating"_s, 200,
-                 jsonArray({anonymousSessionJson(4, u"Ambient"_s), anonymousSessionJson(5), anonymousSessionJson(6)}));
+                 jsonArray({anonymousSessionJson(4, u"Ambient"_s), anonymousSessionJson(5), anonymousSessionJson(6)}),
+                 jsonArray({anonymousSessionJson(4, u"Ambient"_s), anonymousSessionJson(6)}));
         QVERIFY(showsText(screen, u"Pendiente de Puntuar"_s));
-        QTRY_COMPARE(rows(u"PendingSessionCard").size(), 3);
-        QVERIFY(showsText(rows(u"PendingSessionCard")[0], u"Ambient"_s));
-        QVERIFY(showsText(rows(u"PendingSessionCard")[1], u"Género no especificado"_s));
+        QTRY_COMPARE(rows().size(), 3);
+        QVERIFY(showsText(rows()[0], u"Ambient"_s));
+        QVERIFY(showsText(rows()[1], u"Género no especificado"_s));
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
 
         QPointer<QQuickItem> ratingOf6 = findItem(screen, u"rating_6"_s);
@@ -251,14 +263,12 @@ private Q_SLOTS:
         click(window(), findItem(ratingOf5, u"star8"_s));
         env->server.answer("POST", u"/sessions/5/vote"_s, 201, R"({"message":"ok"})");
         env->server.answer("GET", u"/sessions/5/details"_s, 200, detailsJson(5, u"Set 5"_s, u"kiko"_s, {}, false));
-        env->server.answer("GET", u"/users/me/sessions/pending-rating"_s, 200,
-                           jsonArray({anonymousSessionJson(4, u"Ambient"_s), anonymousSessionJson(6)}));
         click(window(), findItem(ratingOf5, u"sendVote"_s));
 
-        QTRY_COMPARE(rows(u"PendingSessionCard").size(), 2);
-        QTRY_VERIFY(showsText(rows(u"PendingSessionCard")[1], u"Sesión 6"_s));
+        QTRY_COMPARE(rows().size(), 2);
+        QTRY_VERIFY(showsText(rows()[1], u"Sesión 6"_s));
         QVERIFY(ratingOf6);
-        QCOMPARE(findItem(rows(u"PendingSessionCard")[1], u"rating_6"_s), ratingOf6.data());
+        QCOMPARE(findItem(rows()[1], u"rating_6"_s), ratingOf6.data());
         QVERIFY(showsText(ratingOf6, u"3/10"_s));
         QVERIFY(!findItem(findItem(screen, u"rating_4"_s), u"ratingText"_s)->isVisible());
         // Voting for a session that is not playing leaves the player alone.
@@ -270,9 +280,9 @@ private Q_SLOTS:
         QVERIFY(env->startSignedIn());
         showList(u"PendingRatingSessionsScreen"_s, u"/users/me/sessions/pending-rating"_s, 200,
                  jsonArray({anonymousSessionJson(4), anonymousSessionJson(5)}));
-        QTRY_COMPARE(rows(u"PendingSessionCard").size(), 2);
+        QTRY_COMPARE(rows().size(), 2);
         serveStreams(*env, {anonymousItem(4), anonymousItem(5)});
-        QQuickItem *card = rows(u"PendingSessionCard")[1];
+        QQuickItem *card = rows()[1];
         click(window(), findItem(card, u"cardTitle"_s));
         QTRY_COMPARE(env->container.read(playerProvider).state().currentSessionId, u"5"_s);
         env->scheduler->advance(std::chrono::milliseconds(200));

@@ -37,7 +37,7 @@ class TestTop10Screen : public QObject {
         screen = harness->showScreen(u"Top10Screen"_s);
         QVERIFY(screen);
     }
-    QList<QQuickItem *> cards() { return shownRows(findItem(screen, u"sessionList"_s), u"SessionCard"); }
+    QList<QQuickItem *> cards() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
     void init()

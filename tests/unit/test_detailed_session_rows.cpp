@@ -52,9 +52,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<QString>("artist");
         QTest::addColumn<std::optional<QUrl>>("artUri");
-        QTest::newRow("named, with picture") << QByteArray(R"("kiko")") << QByteArray(R"("https://x.test/k.png")")
+        QTest::newRow("named, with picture") << QByteArray(R"("kiko")") << QByteArray("\"https://x.test/k.png\"")
                                              << u"kiko"_s << std::optional<QUrl>(QUrl(u"https://x.test/k.png"_s));
-        QTest::newRow("no name") << QByteArray() << QByteArray(R"("https://x.test/k.png")") << u"DJ Desconocido"_s
+        QTest::newRow("no name") << QByteArray() << QByteArray("\"https://x.test/k.png\"") << u"DJ Desconocido"_s
                                  << std::optional<QUrl>(QUrl(u"https://x.test/k.png"_s));
         QTest::newRow("null name, empty picture") << QByteArray("null") << QByteArray(R"("")") << u"DJ Desconocido"_s
                                                   << std::optional<QUrl>();

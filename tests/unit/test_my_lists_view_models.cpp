@@ -68,10 +68,14 @@ class TestMyListsViewModels : public QObject {
 
     PlayerNotifier &player() { return env->container.read(playerProvider); }
 
+    // Opens a list whose first fetch answers `sessions` and any later one `refetched`.
     template<typename VM>
-    VM *openList(const QString &path, const QList<QByteArray> &sessions)
+    VM *openList(const QString &path, const QList<QByteArray> &sessions,
+                 const std::optional<QList<QByteArray>> &refetched = std::nullopt)
     {
         env->server.answer("GET", path, 200, jsonArray(sessions));
+        if (refetched)
+            env->server.answer("GET", path, 200, jsonArray(*refetched));
         auto viewModel = std::make_unique<VM>();
         VM *opened = viewModel.get();
         modelTester = std::make_unique<QAbstractItemModelTester>(opened->rows(),
@@ -126,9 +130,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, profile);
         QFETCH(int, djEntry);
         env->signIn();
-        env->server.answer("GET", u"/profile/me"_s, 200, userJson(false)); // the start-up check
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        // The start-up check asks first; the hub's own request gets the answer under test.
+        env->server.answer("GET", u"/profile/me"_s, 200, userJson(false));
         env->server.enqueue("GET", u"/profile/me"_s, {.status = status, .body = profile, .held = true});
+        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
 
         MyListsViewModel hub;
         QSignalSpy changes(&hub, &MyListsViewModel::djEntryChanged);
@@ -356,12 +361,12 @@ private Q_SLOTS:
     {
         QVERIFY(env->startSignedIn());
         auto *pending = openList<PendingRatingSessionsViewModel>(
-            pendingPath, {anonymousSessionJson(4), anonymousSessionJson(5), anonymousSessionJson(6)});
+            pendingPath, {anonymousSessionJson(4), anonymousSessionJson(5), anonymousSessionJson(6)},
+            QList<QByteArray>{anonymousSessionJson(4), anonymousSessionJson(6)});
         const QPersistentModelIndex lastRow(pending->rows()->index(2));
         QSignalSpy resets(pending->rows(), &QAbstractItemModel::modelReset);
         env->server.answer("POST", u"/sessions/5/vote"_s, 201, R"({"message":"ok"})");
         env->server.answer("GET", u"/sessions/5/details"_s, 200, detailsJson(5, u"Set 5"_s, u"kiko"_s, {}, false));
-        env->server.answer("GET", pendingPath, 200, jsonArray({anonymousSessionJson(4), anonymousSessionJson(6)}));
 
         InlineStarRatingViewModel rating;
         rating.attach(env->container);

@@ -27,7 +27,9 @@ SessionListPage {
         required showsPause
         required showsLoading
 
-        width: ListView.view.width
+        // A reading width, centred; the list still scrolls from anywhere in the window.
+        x: ReadingWidth.inset(ListView.view.width)
+        width: ReadingWidth.width(ListView.view.width)
         onClicked: viewModel.play(index)
     }
 }

@@ -106,6 +106,7 @@ AnimatedGradientBackground {
                         source: viewModel.pictureUrl
                         ringColor: AppTheme.vipGlow
                         ringWidth: viewModel.isVip && viewModel.hasPicture ? 3 : 0
+                        iconWhenFailed: false
                         onFailed: viewModel.reportPictureFailure()
                     }
                 }
