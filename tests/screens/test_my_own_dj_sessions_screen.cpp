@@ -12,6 +12,7 @@ class TestMyOwnDjSessionsScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env;
+    Subscription<std::optional<User>> profile;
     std::unique_ptr<ScreenHarness> harness;
     QQuickItem *screen = nullptr;
 
@@ -23,7 +24,7 @@ class TestMyOwnDjSessionsScreen : public QObject {
         QVERIFY(screen);
     }
 
-    QList<QQuickItem *> cards() const { return shownRows(findItem(screen, u"sessionList"_s), u"SessionCard"); }
+    QList<QQuickItem *> cards() const { return shownRows(findItem(screen, u"sessionList"_s)); }
     QQuickItem *inWindow(const QString &name) const { return findItem(harness->window(), name); }
     QObject *dialog() const { return findByType(screen, u"GenreDialog"); }
 
@@ -36,19 +37,26 @@ class TestMyOwnDjSessionsScreen : public QObject {
 
     QString shownChoice(const QString &field) const { return inWindow(field)->property("displayText").toString(); }
 
-    static void choose(QQuickItem *field, int index) { QMetaObject::invokeMethod(field, "activated", Q_ARG(int, index)); }
+    // What a pick in the drop-down does: the field shows the entry, then tells it was chosen.
+    static void choose(QQuickItem *field, int index)
+    {
+        field->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(field, "activated", Q_ARG(int, index));
+    }
 
 private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
         QVERIFY(startSignedInAsDj(*env));
+        QVERIFY(holdLoadedProfile(*env, profile));
         harness = std::make_unique<ScreenHarness>(env->container);
     }
 
     void cleanup()
     {
         harness.reset();
+        profile = {};
         env.reset();
     }
 
@@ -99,8 +107,8 @@ private Q_SLOTS:
         QCOMPARE(shownChoice(u"mainGenreField"_s), u"Techno"_s);
         QTRY_COMPARE(shownChoice(u"subgenreField"_s), u"Elige un subgénero (opcional)"_s);
         QCOMPARE(inWindow(u"subgenreField"_s)->property("count").toInt(), 5);
-        QVERIFY(inWindow(u"saveButton"_s)->isEnabled());
-        click(harness->window(), inWindow(u"saveButton"_s));
+        QVERIFY(inWindow(u"dialogConfirm"_s)->isEnabled());
+        click(harness->window(), inWindow(u"dialogConfirm"_s));
 
         QTRY_VERIFY(!dialog());
         const QList<FakeHttpServer::Request> patches = env->server.requestsTo("PATCH", u"/sessions/7"_s);
@@ -115,11 +123,11 @@ private Q_SLOTS:
         openGenreDialogOfCard(0);
         QCOMPARE(shownChoice(u"mainGenreField"_s), u"Elige un género"_s);
         QVERIFY(!inWindow(u"subgenreField"_s)->isVisible());
-        QVERIFY(!inWindow(u"saveButton"_s)->isEnabled());
+        QVERIFY(!inWindow(u"dialogConfirm"_s)->isEnabled());
         QVERIFY2(controlsWithoutAccessibleName(harness->window()->contentItem()).isEmpty(),
                  qPrintable(controlsWithoutAccessibleName(harness->window()->contentItem()).join(u", ")));
 
-        click(harness->window(), inWindow(u"cancelButton"_s));
+        click(harness->window(), inWindow(u"dialogCancel"_s));
         QTRY_VERIFY(!dialog());
         QCOMPARE(env->server.requestsTo("PATCH", u"/sessions/8"_s).size(), 0);
     }
@@ -131,9 +139,9 @@ private Q_SLOTS:
         openGenreDialogOfCard(0);
         choose(inWindow(u"subgenreField"_s), 2);
         QCOMPARE(shownChoice(u"subgenreField"_s), u"Progressive House"_s);
-        click(harness->window(), inWindow(u"saveButton"_s));
+        click(harness->window(), inWindow(u"dialogConfirm"_s));
         QTRY_COMPARE(env->server.requestsTo("PATCH", u"/sessions/7"_s).size(), 1);
-        QTRY_VERIFY(inWindow(u"saveButton"_s)->isEnabled());
+        QTRY_VERIFY(inWindow(u"dialogConfirm"_s)->isEnabled());
         QVERIFY(dialog() && dialog()->property("opened").toBool());
         QCOMPARE(shownChoice(u"mainGenreField"_s), u"House"_s);
         QCOMPARE(shownChoice(u"subgenreField"_s), u"Progressive House"_s);

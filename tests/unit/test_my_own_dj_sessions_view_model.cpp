@@ -18,6 +18,7 @@ class TestMyOwnDjSessionsViewModel : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env;
+    Subscription<std::optional<User>> profile;
     std::unique_ptr<MyOwnDjSessionsViewModel> viewModel;
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 
@@ -39,12 +40,14 @@ private Q_SLOTS:
         env = std::make_unique<TestEnvironment>();
         env->requestTimeout = std::chrono::hours(1);
         QVERIFY(startSignedInAsDj(*env));
+        QVERIFY(holdLoadedProfile(*env, profile));
     }
 
     void cleanup()
     {
         viewModel.reset();
         modelTester.reset();
+        profile = {};
         env.reset();
     }
 
@@ -89,6 +92,8 @@ private Q_SLOTS:
 
         serveStreams(*env, viewModel->rows()->playlist());
         viewModel->play(0);
+        QTRY_COMPARE(env->audio->sources().size(), 1);
+        env->scheduler->advance(200ms);
         QTRY_VERIFY(env->container.read(playerProvider).state().isPlaying);
         QCOMPARE(env->container.read(playerProvider).state().currentPlaylist, viewModel->rows()->playlist());
     }

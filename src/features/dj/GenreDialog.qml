@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Sonovela
 
 // The genre of one of the DJ's own sessions: a main genre and an optional subgenre from the
-// catalogue. Made for one opening, destroyed once closed; it stays open while saving.
-Dialog {
+// catalogue, drawn from its view-model. Made for one opening, destroyed once closed; it stays open
+// while saving and after a failed save, with its choices.
+AppDialog {
     id: root
 
     property alias sessionId: viewModel.sessionId
@@ -20,12 +21,12 @@ Dialog {
     }
 
     title: "Seleccionar Género"
-    modal: true
-    focus: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent.width - 48, 400)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    confirmText: "Guardar"
+    confirmFlat: true
+    confirmEnabled: viewModel.canSave
+    busy: viewModel.saving
+    initialFocusItem: mainGenreField
+    onConfirmed: viewModel.save()
     onClosed: destroy()
     Component.onCompleted: showSelection()
 
@@ -35,8 +36,10 @@ Dialog {
         onSelectionChanged: Qt.callLater(root.showSelection)
     }
 
-    contentItem: Flickable {
-        implicitHeight: Math.min(fields.implicitHeight, 320)
+    // Scrolls when the window is too low for both fields.
+    Flickable {
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(fields.implicitHeight, Math.max(root.parent.height - 220, 120))
         contentHeight: fields.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -55,7 +58,6 @@ Dialog {
                 id: mainGenreField
                 objectName: "mainGenreField"
                 Layout.fillWidth: true
-                focus: true
                 model: viewModel.mainGenres
                 displayText: currentIndex < 0 ? "Elige un género" : currentText
                 Accessible.name: "Género Principal"
@@ -77,24 +79,6 @@ Dialog {
                 Accessible.name: "Subgénero"
                 onActivated: index => viewModel.chooseSubgenre(index)
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        Button {
-            objectName: "cancelButton"
-            text: "Cancelar"
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        // Not an accepting button: the dialog closes only once the view-model says so.
-        Button {
-            objectName: "saveButton"
-            text: "Guardar"
-            flat: true
-            enabled: viewModel.canSave
-            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
-            onClicked: viewModel.save()
         }
     }
 }

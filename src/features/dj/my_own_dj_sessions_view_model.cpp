@@ -13,7 +13,6 @@ namespace sonovela {
 
 void MyOwnDjSessionsViewModel::start()
 {
-    m_sessions = container().subscribe(myOwnDjSessionsProvider);
     watchSessions(myOwnDjSessionsProvider, u"Error al cargar tus sesiones: "_s);
 }
 
@@ -25,15 +24,6 @@ DetailedSessionRow MyOwnDjSessionsViewModel::rowOf(const DetailedSession &sessio
     row.byLine.clear();
     row.extraLine = u"Estado: "_s + session.status();
     return row;
-}
-
-const DetailedSession *MyOwnDjSessionsViewModel::sessionAt(int row) const
-{
-    // A failed refetch shows no rows, whatever data it keeps.
-    const AsyncValue<QList<DetailedSession>> &value = m_sessions.value();
-    if (value.hasError() || !value.value() || row < 0 || row >= value.value()->size())
-        return nullptr;
-    return &value.value()->at(row);
 }
 
 QString MyOwnDjSessionsViewModel::sessionIdOf(int row) const

@@ -29,10 +29,6 @@ protected:
 
 private:
     QCoro::Task<void> requestSync();
-    // The shown session of `row`; rows are built from this same value, in its order.
-    const DetailedSession *sessionAt(int row) const;
-
-    Subscription<QList<DetailedSession>> m_sessions;
 };
 
 } // namespace sonovela
