@@ -116,6 +116,8 @@ Dialog {
                             text: confirmButton.text
                             font: confirmButton.font
                             color: confirmButton.Material.foreground
+                            // The set colour would hide that it cannot confirm yet.
+                            opacity: root.confirmEnabled ? 1 : 0.38
                         }
                         BusyIndicator {
                             objectName: "dialogBusy"

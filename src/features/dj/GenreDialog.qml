@@ -30,6 +30,36 @@ AppDialog {
     onClosed: destroy()
     Component.onCompleted: showSelection()
 
+    // A drop-down of catalogue names.
+    component ChoiceField: ComboBox {
+        id: field
+        Layout.fillWidth: true
+        // An opaque list: the style's own takes the window's see-through page colour.
+        popup.background: Rectangle {
+            color: AppTheme.cardColor
+            radius: 4
+            border.color: AppTheme.translucentBorderColor
+        }
+        // Spelt out: an inline component does not wrap a delegate in a Component by itself (Qt 6.4).
+        delegate: Component {
+            MenuItem {
+                id: entry
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                text: modelData
+                highlighted: field.highlightedIndex === index
+                // A label, so "Drum & Bass" keeps its "&", which a button's text takes as a shortcut mark.
+                contentItem: Label {
+                    text: entry.modelData
+                    color: field.currentIndex === entry.index ? AppTheme.primary : AppTheme.displayTextColor
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
     GenreDialogViewModel {
         id: viewModel
         onCloseRequested: root.close()
@@ -54,10 +84,9 @@ AppDialog {
                 text: "Género Principal"
                 color: AppTheme.bodyTextColor
             }
-            ComboBox {
+            ChoiceField {
                 id: mainGenreField
                 objectName: "mainGenreField"
-                Layout.fillWidth: true
                 model: viewModel.mainGenres
                 displayText: currentIndex < 0 ? "Elige un género" : currentText
                 Accessible.name: "Género Principal"
@@ -69,10 +98,9 @@ AppDialog {
                 text: "Subgénero"
                 color: AppTheme.bodyTextColor
             }
-            ComboBox {
+            ChoiceField {
                 id: subgenreField
                 objectName: "subgenreField"
-                Layout.fillWidth: true
                 visible: viewModel.mainGenreIndex >= 0 && viewModel.subgenres.length > 0
                 model: viewModel.subgenres
                 displayText: currentIndex < 0 ? "Elige un subgénero (opcional)" : currentText
