@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Idle cost: CPU time of the app over a measuring window (60 s by default) with the main screen shown
-# and nothing playing, first with the window visible (backdrop animating), then minimised.
-# Signs in through the UI against a loopback stand-in server. Also reports the X server's share.
-# Usage: bench/idle-cpu/run.sh [path/to/sonovela]   (WINDOW_SECONDS=60 by default; SCREENSHOT=file.png)
+# Idle cost: CPU time of the app over a measuring window (60 s by default) with nothing playing, first
+# on the main screen, then on a VIP DJ's public profile (backdrop and halo animating), each with the
+# window visible, then minimised. Signs in through the UI against a loopback stand-in server and
+# opens the profile from the TOP 10 tab. Also reports the X server's share.
+# Usage: bench/idle-cpu/run.sh [path/to/sonovela]
+#        (WINDOW_SECONDS=60 by default; SCREENSHOT=file.png, PROFILE_SCREENSHOT=file.png)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 app="${1:-$here/../../build/src/sonovela}"
@@ -43,9 +45,26 @@ measure() {
         'BEGIN { printf "%.2f %.2f", 100 * a / (hz * s), 100 * x / (hz * s) }'
 }
 
-read -r shown_app shown_x < <(measure; echo)
-echo "main screen shown:  app ${shown_app}% of one core, X server ${shown_x}% (${window_seconds} s)"
-xdotool windowminimize --sync "$window"
-sleep 2
-read -r hidden_app hidden_x < <(measure; echo)
-echo "window minimised:   app ${hidden_app}% of one core, X server ${hidden_x}% (${window_seconds} s)"
+# Measures the page on screen, then with the window minimised, and brings the window back.
+measure_page() {
+    local shown_app shown_x hidden_app hidden_x
+    read -r shown_app shown_x < <(measure; echo)
+    echo "$1 shown:  app ${shown_app}% of one core, X server ${shown_x}% (${window_seconds} s)"
+    xdotool windowminimize --sync "$window"
+    sleep 2
+    read -r hidden_app hidden_x < <(measure; echo)
+    echo "$1 minimised:   app ${hidden_app}% of one core, X server ${hidden_x}% (${window_seconds} s)"
+    xdotool windowactivate --sync "$window"
+    sleep 2
+}
+
+measure_page "main screen"
+
+# The TOP 10 tab (third of four at the bottom), then the avatar of its only card: the VIP DJ's profile.
+read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }'; echo)
+xdotool mousemove --window "$window" $(( width * 5 / 8 )) $(( height - 28 )) click 1
+sleep 3
+xdotool mousemove --window "$window" 38 126 click 1
+sleep 5 # the profile and its picture have loaded
+[ -z "${PROFILE_SCREENSHOT:-}" ] || import -window "$window" "$PROFILE_SCREENSHOT"
+measure_page "VIP DJ profile"

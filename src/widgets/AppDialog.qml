@@ -18,6 +18,8 @@ Dialog {
     property bool confirmFlat: false
     // While busy both buttons are inert, the confirming one shows a spinner, and nothing closes it.
     property bool busy: false
+    // Whether the confirming button (and Enter) can confirm, e.g. once a required choice is made.
+    property bool confirmEnabled: true
     // Whether a tap outside, and so Escape, cancels it.
     property bool dismissible: true
     property Item initialFocusItem: null
@@ -27,7 +29,7 @@ Dialog {
     signal confirmed()
 
     function confirm() {
-        if (!root.busy)
+        if (!root.busy && root.confirmEnabled)
             root.confirmed();
     }
 
@@ -96,7 +98,7 @@ Dialog {
                     id: confirmButton
                     objectName: "dialogConfirm"
                     flat: root.confirmFlat
-                    enabled: !root.busy
+                    enabled: !root.busy && root.confirmEnabled
                     focusPolicy: Qt.TabFocus
                     text: root.confirmText
                     Accessible.name: text
@@ -116,6 +118,8 @@ Dialog {
                             text: confirmButton.text
                             font: confirmButton.font
                             color: confirmButton.Material.foreground
+                            // The set colour would hide that it cannot confirm yet.
+                            opacity: root.confirmEnabled ? 1 : 0.38
                         }
                         BusyIndicator {
                             objectName: "dialogBusy"

@@ -14,10 +14,13 @@ Page {
     property alias rows: list.model
     property alias delegate: list.delegate
     property string emptyText
+    // Buttons at the end of the title bar.
+    property alias barActions: titleBar.actions
 
     signal backClicked()
 
     header: TitleBar {
+        id: titleBar
         title: root.barTitle
         showBack: root.showsBack
         onBackClicked: root.backClicked()

@@ -21,6 +21,15 @@ void DetailedSessionListViewModel::watchSessions(const QueryProvider<QList<Detai
               [this](const DetailedSession &session) { return rowOf(session); });
 }
 
+const DetailedSession *DetailedSessionListViewModel::sessionAt(int row) const
+{
+    // The rows are built from this value in its order; a failed fetch shows none, whatever data it keeps.
+    const AsyncValue<QList<DetailedSession>> &value = m_sessions.value();
+    if (row < 0 || row >= m_rows.rowCount() || !value.value() || row >= value.value()->size())
+        return nullptr;
+    return &value.value()->at(row);
+}
+
 void DetailedSessionListViewModel::openDjProfile(int row)
 {
     if (row < 0 || row >= m_rows.rowCount())

@@ -30,6 +30,8 @@ protected:
     void watchSessions(const QueryProvider<QList<DetailedSession>> &provider, QString errorPrefix);
     // The row of one session; a list adds its own extras or lines here.
     virtual DetailedSessionRow rowOf(const DetailedSession &session) const { return detailedSessionRow(session); }
+    // The session shown at `row`, or null when there is no such row.
+    const DetailedSession *sessionAt(int row) const;
 
     SessionListModel &rowModel() override { return m_rows; }
 

@@ -1,7 +1,5 @@
 #include "widgets/halo_pulse.h"
 
-#include "core/core_providers.h"
-
 #include <cmath>
 
 namespace sonovela {
@@ -14,29 +12,33 @@ qreal HaloPulse::phaseAt(Milliseconds elapsed)
     return qreal(rising) / qreal(halfPeriod.count());
 }
 
-void HaloPulse::start()
-{
-    m_scheduler = &container().read(schedulerProvider);
-    updateTimer();
-}
-
 void HaloPulse::setActive(bool active)
 {
     if (active == m_active)
         return;
     m_active = active;
-    updateTimer();
     Q_EMIT activeChanged();
     Q_EMIT pulseChanged();
 }
 
-void HaloPulse::setRunning(bool running)
+void HaloPulse::setClock(GradientAnimation *clock)
 {
-    if (running == m_running)
+    if (clock == m_clock)
         return;
-    m_running = running;
-    updateTimer();
-    Q_EMIT runningChanged();
+    if (m_clock)
+        disconnect(m_clock, nullptr, this, nullptr);
+    m_clock = clock;
+    if (m_clock)
+        connect(m_clock, &GradientAnimation::endpointsChanged, this, &HaloPulse::clockStepped);
+    Q_EMIT clockChanged();
+    Q_EMIT pulseChanged();
+}
+
+void HaloPulse::clockStepped()
+{
+    // Nothing is drawn for a DJ who is not a VIP, so nothing needs redrawing.
+    if (m_active)
+        Q_EMIT pulseChanged();
 }
 
 qreal HaloPulse::spread() const
@@ -47,29 +49,6 @@ qreal HaloPulse::spread() const
 qreal HaloPulse::glowOpacity() const
 {
     return m_active ? std::round((0.4 + 0.3 * phase()) * 255) / 255 : 0;
-}
-
-void HaloPulse::updateTimer()
-{
-    if (!m_scheduler)
-        return;
-    if (!m_active || !m_running) {
-        m_timer.reset();
-        return;
-    }
-    if (m_timer)
-        return;
-    // Time spent hidden does not count: the pulse resumes where it stopped.
-    m_lastStepMs = m_scheduler->nowMs();
-    m_timer = m_scheduler->periodic(stepInterval, [this] { step(); });
-}
-
-void HaloPulse::step()
-{
-    const qint64 now = m_scheduler->nowMs();
-    m_elapsed += Milliseconds(now - m_lastStepMs);
-    m_lastStepMs = now;
-    Q_EMIT pulseChanged();
 }
 
 } // namespace sonovela

@@ -6,6 +6,9 @@
 #include "features/discover/discover_view_model.h"
 #include "features/profile/edit_profile_view_model.h"
 #include "features/profile/password_change_view_model.h"
+#include "features/dj/dj_profile_view_model.h"
+#include "features/dj/genre_dialog_view_model.h"
+#include "features/dj/my_own_dj_sessions_view_model.h"
 #include "features/my_lists/discovered_sessions_view_model.h"
 #include "features/my_lists/pending_rating_sessions_view_model.h"
 #include "features/top_sessions/top10_view_model.h"
@@ -268,6 +271,59 @@ private Q_SLOTS:
         QTRY_VERIFY(!join.busy());
         QCOMPARE(join.keyError(), QString());
         QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
+    }
+
+    void djSynchronisesChangesAGenreAndOpensTheVipProfile()
+    {
+        TestEnvironment env;
+        env.requestTimeout = std::chrono::hours(1);
+        env.baseUrl = QUrl(demo->baseUrl());
+        AuthNotifier &auth = env.container.read(authStateProvider);
+        QTRY_COMPARE(auth.state(), AuthStatus::unauthenticated);
+        await(auth.login(server::seed::djEmail, djPassword));
+        QCOMPARE(auth.state(), AuthStatus::authenticated);
+
+        // The seed DJ's drive folder holds three sets that a synchronisation imports.
+        MyOwnDjSessionsViewModel ownSessions;
+        ownSessions.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(ownSessions.status(), ListStatus::Ready, 10000);
+        const int before = ownSessions.rows()->rowCount();
+        ownSessions.synchronise();
+        QTRY_COMPARE_WITH_TIMEOUT(ownSessions.rows()->rowCount(), before + 3, 10000);
+
+        // The genre dialog's text is one the server accepts; the row shows it after the refetch.
+        const QString sessionId = ownSessions.sessionIdOf(0);
+        const QString newGenre = ownSessions.genreOf(0) == u"Ambient / Psybient"_s ? u"Acid"_s : u"Ambient / Psybient"_s;
+        GenreDialogViewModel dialog;
+        dialog.setSessionId(sessionId);
+        dialog.setCurrentGenre(ownSessions.genreOf(0));
+        dialog.attach(env.container);
+        dialog.chooseMainGenre(int(dialog.mainGenres().indexOf(newGenre.section(u" / "_s, 0, 0))));
+        if (newGenre.contains(u" / "_s))
+            dialog.chooseSubgenre(int(dialog.subgenres().indexOf(newGenre.section(u" / "_s, 1))));
+        QCOMPARE(dialog.genreText(), newGenre);
+        QSignalSpy closed(&dialog, &GenreDialogViewModel::closeRequested);
+        dialog.save();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ownSessions.genreOf(0), newGenre, 10000);
+        QCOMPARE(ownSessions.sessionIdOf(0), sessionId);
+
+        // The VIP DJ of the TOP 10 has a public profile with a picture, a biography and a link.
+        const QList<DetailedSession> ranking = await(env.container.read(sessionServiceProvider).getTop10Sessions());
+        const auto vip = std::find_if(ranking.begin(), ranking.end(), [](const DetailedSession &session) {
+            return session.djIsVip();
+        });
+        QVERIFY(vip != ranking.end());
+        DjProfileViewModel profile;
+        profile.setDjId(vip->djId());
+        profile.setDjUsername(vip->djUsername().value_or(QString()));
+        profile.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(profile.body(), DjProfileViewModel::Profile, 10000);
+        QCOMPARE(profile.title(), u"aurora_vip"_s);
+        QVERIFY(profile.isVip());
+        QVERIFY(profile.hasPicture());
+        QVERIFY(!profile.bio().isEmpty());
+        QVERIFY(profile.hasLinks());
     }
 
     void djEditsTheProfileThenChangesThePasswordAndSignsInWithIt()

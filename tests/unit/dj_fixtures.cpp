@@ -3,10 +3,12 @@
 #include "core/core_providers.h"
 #include "service_test_support.h"
 #include "services/auth_service.h"
+#include "services/profile_queries.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,12 @@ bool startSignedInAsDj(TestEnvironment &env)
                       R"({"id": 9, "username": "dj_demo", "email": "dj@example.com", "is_dj": true,
                           "created_at": "2024-01-01"})");
     return authSettlesAs(env, AuthStatus::authenticated);
+}
+
+bool holdLoadedProfile(TestEnvironment &env, Subscription<std::optional<User>> &profile)
+{
+    profile = env.container.subscribe(userProfileProvider);
+    return QTest::qWaitFor([&profile] { return profile.value().hasData(); });
 }
 
 QByteArray ownSessionJson(int id, const QString &title, const std::optional<QString> &genre, const QString &status)

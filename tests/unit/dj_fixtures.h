@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/container.h"
 #include "core/messenger.h"
+#include "models/user.h"
 #include "test_environment.h"
 
 #include <QByteArray>
@@ -18,6 +20,9 @@ inline const QString djSyncPath = QStringLiteral("/profile/me/dj/sync-sessions")
 
 // Signs in; the profile then says the user is a DJ, so the own-sessions list is fetched.
 [[nodiscard]] bool startSignedInAsDj(TestEnvironment &env);
+// Holds the signed-in profile in `profile` until it has loaded: the own-sessions list, which shows
+// nothing for a user not known to be a DJ, is then fetched at once instead of first seen empty.
+[[nodiscard]] bool holdLoadedProfile(TestEnvironment &env, Subscription<std::optional<User>> &profile);
 
 // One of the DJ's own sessions as the server lists it: drive file "drive-<id>", 7.5 (12 votos).
 QByteArray ownSessionJson(int id, const QString &title, const std::optional<QString> &genre,

@@ -14,6 +14,7 @@ class TestHaloPulse : public QObject {
 
     std::unique_ptr<Container> container;
     ManualScheduler *scheduler = nullptr;
+    std::unique_ptr<GradientAnimation> backdrop;
     std::unique_ptr<HaloPulse> pulse;
 
 private Q_SLOTS:
@@ -25,13 +26,16 @@ private Q_SLOTS:
             scheduler = manual.get();
             return manual;
         });
+        backdrop = std::make_unique<GradientAnimation>();
+        backdrop->attach(*container);
         pulse = std::make_unique<HaloPulse>();
-        pulse->attach(*container);
+        pulse->setClock(backdrop.get());
     }
 
     void cleanup()
     {
         pulse.reset();
+        backdrop.reset();
         container.reset();
     }
 
@@ -54,26 +58,32 @@ private Q_SLOTS:
         QFETCH(qreal, spread);
         QFETCH(int, opacityIn255);
         pulse->setActive(true);
-        pulse->setRunning(true);
+        backdrop->setRunning(true);
         scheduler->advance(std::chrono::milliseconds(elapsedMs));
         QCOMPARE(pulse->spread(), spread);
         QCOMPARE(qRound(pulse->glowOpacity() * 255), opacityIn255);
         QCOMPARE(pulse->glowOpacity() * 255, qreal(opacityIn255));
     }
 
-    void movesInSlowStepsNotAtTheDisplaysRate()
+    void movesOnTheBackdropsStepsNotAtTheDisplaysRate()
     {
         pulse->setActive(true);
-        pulse->setRunning(true);
+        backdrop->setRunning(true);
         QSignalSpy moved(pulse.get(), &HaloPulse::pulseChanged);
+        QSignalSpy backdropMoved(backdrop.get(), &GradientAnimation::endpointsChanged);
         scheduler->advance(1s);
         QCOMPARE(moved.size(), 8);
+        // One timer for both: each step of the halo is a step of the backdrop, so they share frames.
+        QCOMPARE(backdropMoved.size(), moved.size());
+        QCOMPARE(scheduler->pendingCount(), 1);
     }
 
-    void withoutAVipThereIsNothingToDrawAndNothingTicks()
+    void withoutAVipThereIsNothingToDrawAndNothingToRedraw()
     {
-        pulse->setRunning(true);
-        QCOMPARE(scheduler->pendingCount(), 0);
+        backdrop->setRunning(true);
+        QSignalSpy moved(pulse.get(), &HaloPulse::pulseChanged);
+        scheduler->advance(1s);
+        QCOMPARE(moved.size(), 0);
         QCOMPARE(pulse->spread(), 0.0);
         QCOMPARE(pulse->glowOpacity(), 0.0);
     }
@@ -81,12 +91,12 @@ private Q_SLOTS:
     void hiddenPulseStopsAndResumesWhereItWas()
     {
         pulse->setActive(true);
-        pulse->setRunning(true);
+        backdrop->setRunning(true);
         scheduler->advance(500ms);
-        pulse->setRunning(false);
+        backdrop->setRunning(false);
         QCOMPARE(scheduler->pendingCount(), 0);
         scheduler->advance(60s);
-        pulse->setRunning(true);
+        backdrop->setRunning(true);
         scheduler->advance(500ms);
         QCOMPARE(pulse->spread(), 4.0);
     }

@@ -70,6 +70,8 @@ QtObject {
     // Chips: the default one, and a VIP DJ's rating chip in translucent gold
     readonly property color chipColor: "#333333"
     readonly property color vipChipColor: "#4DFFD700"
+    // Secondary details on cards, such as a session's status
+    readonly property color greyText: "#9E9E9E"
     // The border of a text box over the backdrop
     readonly property color translucentBorderColor: "#3DFFFFFF"
     // Player: the cover placeholder and the bars

@@ -24,7 +24,7 @@ AnimatedGradientBackground {
     HaloPulse {
         id: pulse
         active: viewModel.isVip && viewModel.hasPicture
-        running: root.animation.running
+        clock: root.animation
     }
 
     Page {

@@ -1,0 +1,152 @@
+#include "dj_fixtures.h"
+#include "screen_harness.h"
+#include "service_test_support.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela;
+using namespace sonovela::testing;
+
+class TestMyOwnDjSessionsScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    Subscription<std::optional<User>> profile;
+    std::unique_ptr<ScreenHarness> harness;
+    QQuickItem *screen = nullptr;
+
+    void show(const QList<QByteArray> &answers)
+    {
+        for (const QByteArray &answer : answers)
+            env->server.answer("GET", ownSessionsPath, 200, answer);
+        screen = harness->showScreen(u"MyOwnDjSessionsScreen"_s);
+        QVERIFY(screen);
+    }
+
+    QList<QQuickItem *> cards() const { return shownRows(findItem(screen, u"sessionList"_s)); }
+    QQuickItem *inWindow(const QString &name) const { return findItem(harness->window(), name); }
+    QObject *dialog() const { return findByType(screen, u"GenreDialog"); }
+
+    void openGenreDialogOfCard(int card)
+    {
+        QTRY_VERIFY(cards().size() > card);
+        click(harness->window(), findItem(cards()[card], u"editGenreButton"_s));
+        QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
+    }
+
+    QString shownChoice(const QString &field) const { return inWindow(field)->property("displayText").toString(); }
+
+    // What a pick in the drop-down does: the field shows the entry, then tells it was chosen.
+    static void choose(QQuickItem *field, int index)
+    {
+        field->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(field, "activated", Q_ARG(int, index));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(startSignedInAsDj(*env));
+        QVERIFY(holdLoadedProfile(*env, profile));
+        harness = std::make_unique<ScreenHarness>(env->container);
+    }
+
+    void cleanup()
+    {
+        harness.reset();
+        profile = {};
+        env.reset();
+    }
+
+    void cardsShowGenreAverageAndStatus()
+    {
+        show({jsonArray({ownSessionJson(7, u"Amanecer"_s, u"House / Deep House"_s),
+                         ownSessionJson(8, u"Sin género"_s, std::nullopt, u"pending"_s)})});
+        QVERIFY(showsText(screen, u"Mis Sesiones Sincronizadas"_s));
+        QTRY_COMPARE(cards().size(), 2);
+        QVERIFY(showsText(cards()[0], u"Amanecer"_s));
+        QVERIFY(showsText(cards()[0], u"Género: House / Deep House"_s));
+        QVERIFY(showsText(cards()[0], u"Media: 7.5 (12 votos)"_s));
+        QVERIFY(showsText(cards()[0], u"Estado: processed"_s));
+        QVERIFY(findItem(cards()[0], u"statusLine"_s)->property("font").value<QFont>().italic());
+        QVERIFY(!findItem(cards()[0], u"byLine"_s)->isVisible());
+        QVERIFY(findItem(cards()[0], u"leadingIcon"_s)->isVisible());
+        QVERIFY(!findItem(cards()[0], u"djAvatar"_s)->isVisible());
+        QVERIFY(!showsText(cards()[1], u"Género: "_s));
+        QVERIFY(showsText(cards()[1], u"Estado: pending"_s));
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+        QCOMPARE(findItem(screen, u"syncButton"_s)->property("accessibleName").toString(), u"Sincronizar con Drive"_s);
+        QCOMPARE(findItem(cards()[0], u"editGenreButton"_s)->property("accessibleName").toString(), u"Editar Género"_s);
+    }
+
+    void emptyListAsksForASynchronisationWhichRefetches()
+    {
+        show({"[]", jsonArray({ownSessionJson(7, u"Importada"_s, {})})});
+        env->server.answer("POST", djSyncPath, 200, "{}");
+        QTRY_VERIFY(showsText(screen, u"Aún no has sincronizado ninguna sesión. Usa el botón de sincronizar."_s));
+        click(harness->window(), findItem(screen, u"syncButton"_s));
+        QTRY_COMPARE(cards().size(), 1);
+        QVERIFY(showsText(cards()[0], u"Importada"_s));
+        QCOMPARE(env->server.requestsTo("POST", djSyncPath).size(), 1);
+    }
+
+    void theGenreDialogSavesAndTheCardShowsTheNewGenre()
+    {
+        show({jsonArray({ownSessionJson(7, u"Amanecer"_s, u"House / Deep House"_s)}),
+              jsonArray({ownSessionJson(7, u"Amanecer"_s, u"Techno"_s)})});
+        env->server.answer("PATCH", u"/sessions/7"_s, 200,
+                           R"({"message": "ok", "session": )" + ownSessionJson(7, u"Amanecer"_s, u"Techno"_s) + "}");
+        openGenreDialogOfCard(0);
+        QCOMPARE(dialog()->property("title").toString(), u"Seleccionar Género"_s);
+        QCOMPARE(shownChoice(u"mainGenreField"_s), u"House"_s);
+        QCOMPARE(shownChoice(u"subgenreField"_s), u"Deep House"_s);
+
+        choose(inWindow(u"mainGenreField"_s), 1);
+        QCOMPARE(shownChoice(u"mainGenreField"_s), u"Techno"_s);
+        QTRY_COMPARE(shownChoice(u"subgenreField"_s), u"Elige un subgénero (opcional)"_s);
+        QCOMPARE(inWindow(u"subgenreField"_s)->property("count").toInt(), 5);
+        QVERIFY(inWindow(u"dialogConfirm"_s)->isEnabled());
+        click(harness->window(), inWindow(u"dialogConfirm"_s));
+
+        QTRY_VERIFY(!dialog());
+        const QList<FakeHttpServer::Request> patches = env->server.requestsTo("PATCH", u"/sessions/7"_s);
+        QCOMPARE(patches.size(), 1);
+        QCOMPARE(jsonBody(patches[0]), jsonValue(R"({"genre": "Techno"})"));
+        QTRY_VERIFY(showsText(cards()[0], u"Género: Techno"_s));
+    }
+
+    void withoutAGenreNothingIsChosenAndCancelSendsNothing()
+    {
+        show({jsonArray({ownSessionJson(8, u"Sin género"_s, std::nullopt)})});
+        openGenreDialogOfCard(0);
+        QCOMPARE(shownChoice(u"mainGenreField"_s), u"Elige un género"_s);
+        QVERIFY(!inWindow(u"subgenreField"_s)->isVisible());
+        QVERIFY(!inWindow(u"dialogConfirm"_s)->isEnabled());
+        QVERIFY2(controlsWithoutAccessibleName(harness->window()->contentItem()).isEmpty(),
+                 qPrintable(controlsWithoutAccessibleName(harness->window()->contentItem()).join(u", ")));
+
+        click(harness->window(), inWindow(u"dialogCancel"_s));
+        QTRY_VERIFY(!dialog());
+        QCOMPARE(env->server.requestsTo("PATCH", u"/sessions/8"_s).size(), 0);
+    }
+
+    void aFailedSaveKeepsTheDialogWithItsChoices()
+    {
+        show({jsonArray({ownSessionJson(7, u"Amanecer"_s, u"House"_s)})});
+        env->server.answer("PATCH", u"/sessions/7"_s, 500, R"({"error": "Error interno"})");
+        openGenreDialogOfCard(0);
+        choose(inWindow(u"subgenreField"_s), 2);
+        QCOMPARE(shownChoice(u"subgenreField"_s), u"Progressive House"_s);
+        click(harness->window(), inWindow(u"dialogConfirm"_s));
+        QTRY_COMPARE(env->server.requestsTo("PATCH", u"/sessions/7"_s).size(), 1);
+        QTRY_VERIFY(inWindow(u"dialogConfirm"_s)->isEnabled());
+        QVERIFY(dialog() && dialog()->property("opened").toBool());
+        QCOMPARE(shownChoice(u"mainGenreField"_s), u"House"_s);
+        QCOMPARE(shownChoice(u"subgenreField"_s), u"Progressive House"_s);
+    }
+};
+
+QTEST_MAIN(TestMyOwnDjSessionsScreen)
+#include "test_my_own_dj_sessions_screen.moc"
