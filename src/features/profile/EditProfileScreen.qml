@@ -55,6 +55,10 @@ Page {
         objectName: "djHelpDialog"
     }
 
+    KeepFocusInView {
+        flickable: flick
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
