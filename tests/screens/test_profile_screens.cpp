@@ -311,6 +311,25 @@ private Q_SLOTS:
         QVERIFY(showsText(screen, u"Las contraseñas no coinciden."_s));
     }
 
+    void aValidChangeFromTheKeyboardLetsGoOfTheFieldsAndEmptiesThem()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        env->server.answer("PUT", u"/auth/change-password"_s, 200, R"({"message":"ok"})");
+        QQuickItem *header = findItem(screen, u"passwordSectionHeader"_s);
+        scrollIntoView(header);
+        click(harness->window(), header);
+        for (const QString &typed : {u"vieja1"_s, u"nueva1"_s, u"nueva1"_s}) {
+            QTest::keyClick(harness->window(), Qt::Key_Tab);
+            typeText(harness->window(), typed);
+        }
+        QTest::keyClick(harness->window(), Qt::Key_Return);
+        QVERIFY(!harness->window()->activeFocusItem()->inherits("QQuickTextInput"));
+        QTRY_COMPARE(env->server.requestsTo("PUT", u"/auth/change-password"_s).size(), 1);
+        for (const QString &field : {u"currentPasswordField"_s, u"newPasswordField"_s, u"confirmPasswordField"_s})
+            QTRY_VERIFY2(findItem(screen, field)->property("text").toString().isEmpty(), qPrintable(field));
+    }
+
     void savingSendsTheProfileAndGoesBack()
     {
         QQuickItem *screen = showEditor(fullUser);
