@@ -19,18 +19,6 @@ using namespace sonovela::testing;
 
 namespace {
 
-QByteArray bareListener()
-{
-    return edited(fullUser, {{u"is_dj"_s, "false"},
-                             {u"profile_picture_url"_s, ""},
-                             {u"bio"_s, ""},
-                             {u"social_links"_s, ""},
-                             {u"drive_folder_link"_s, ""},
-                             {u"average_dj_rating"_s, ""},
-                             {u"dj_rating_is_public"_s, ""},
-                             {u"collective"_s, ""}});
-}
-
 // A glyph of the icon font is no text a user reads.
 bool isIconGlyph(const QString &text)
 {
@@ -90,6 +78,29 @@ class TestProfileScreens : public QObject {
         if (screen)
             screen->setProperty("user", userArgument(User::fromJson(QJsonDocument::fromJson(user).object())));
         return screen;
+    }
+
+    // The whole app, signed in as the sample DJ, on the profile tab: the title bar's button
+    // `objectName` once it shows, or nullptr.
+    QQuickItem *titleBarButtonOfTheProfileTab(const QString &objectName)
+    {
+        signInAs(fullUser);
+        if (!harness->showRootView(u"MyApp"_s))
+            return nullptr;
+        QQuickItem *home = nullptr;
+        const auto mainScreenShows = [&] {
+            home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>();
+            return home && findByType(home, u"MainScreen");
+        };
+        if (!QTest::qWaitFor(mainScreenShows))
+            return nullptr;
+        click(harness->window(), findItem(home, u"tab3"_s));
+        QQuickItem *button = nullptr;
+        const auto buttonShows = [&] {
+            button = findItem(harness->window()->contentItem(), objectName);
+            return button && button->isVisible();
+        };
+        return QTest::qWaitFor(buttonShows) ? button : nullptr;
     }
 
     QObject *stack() const { return harness->window()->property("stack").value<QObject *>(); }
@@ -164,14 +175,8 @@ private Q_SLOTS:
 
     void signingOutFromTheTabShowsTheLoginScreen()
     {
-        signInAs(fullUser);
-        QVERIFY(harness->showRootView(u"MyApp"_s));
-        QQuickItem *home = nullptr;
-        QTRY_VERIFY((home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>())
-                    && findByType(home, u"MainScreen"));
-        click(harness->window(), findItem(home, u"tab3"_s));
-        QQuickItem *signOut = nullptr;
-        QTRY_VERIFY((signOut = findItem(harness->window()->contentItem(), u"signOutButton"_s)) && signOut->isVisible());
+        QQuickItem *signOut = titleBarButtonOfTheProfileTab(u"signOutButton"_s);
+        QVERIFY(signOut);
         click(harness->window(), signOut);
 
         QTRY_VERIFY(findByType(findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(),
@@ -182,14 +187,8 @@ private Q_SLOTS:
 
     void theEditButtonOpensTheEditorWithTheProfile()
     {
-        signInAs(fullUser);
-        QVERIFY(harness->showRootView(u"MyApp"_s));
-        QQuickItem *home = nullptr;
-        QTRY_VERIFY((home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>())
-                    && findByType(home, u"MainScreen"));
-        click(harness->window(), findItem(home, u"tab3"_s));
-        QQuickItem *edit = nullptr;
-        QTRY_VERIFY((edit = findItem(harness->window()->contentItem(), u"editProfileButton"_s)) && edit->isVisible());
+        QQuickItem *edit = titleBarButtonOfTheProfileTab(u"editProfileButton"_s);
+        QVERIFY(edit);
         click(harness->window(), edit);
 
         QTRY_VERIFY(stack()->property("currentItem").value<QQuickItem *>()

@@ -30,19 +30,6 @@ User userFrom(const QByteArray &json)
     return User::fromJson(QJsonDocument::fromJson(json).object());
 }
 
-// The sample DJ turned into a listener with nothing optional.
-QByteArray bareListener()
-{
-    return edited(fullUser, {{u"is_dj"_s, "false"},
-                             {u"profile_picture_url"_s, ""},
-                             {u"bio"_s, ""},
-                             {u"social_links"_s, ""},
-                             {u"drive_folder_link"_s, ""},
-                             {u"average_dj_rating"_s, ""},
-                             {u"dj_rating_is_public"_s, ""},
-                             {u"collective"_s, ""}});
-}
-
 const QString profilePath = u"/profile/me"_s;
 const QString picturePath = u"/profile/me/picture"_s;
 const QString drivePath = u"/profile/me/dj/drive-link"_s;
