@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Sonovela
@@ -64,6 +65,8 @@ Item {
         edge: Qt.BottomEdge
         width: parent ? parent.width : 0
         parent: Overlay.overlay
+        // The window's background is transparent for the backdrop; a sheet needs its own.
+        Material.background: AppTheme.cardColor
         onOpened: galleryRow.forceActiveFocus()
 
         ColumnLayout {

@@ -35,6 +35,10 @@ Item {
         }
     }
 
+    KeepFocusInView {
+        flickable: flick
+    }
+
     Rectangle {
         objectName: "pullIndicator"
         readonly property real pull: Math.min(-flick.verticalOvershoot, root.pullDistance)

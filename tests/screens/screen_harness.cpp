@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +70,30 @@ void typeText(QWindow *window, QStringView text)
 
 void click(QQuickWindow *window, QQuickItem *item)
 {
+    // An item that has just appeared is placed by its layout at the next polish; until then it may
+    // sit on top of another control.
+    if (!QQuickTest::qWaitForPolish(window))
+        qWarning("The window under test did not settle before the click");
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+void scrollIntoView(QQuickItem *item)
+{
+    QQuickItem *flickable = item->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    if (!flickable)
+        return;
+    // The item's place is known once the layouts have settled.
+    if (!QQuickTest::qWaitForPolish(item->window()))
+        qWarning("The window under test did not settle before scrolling");
+    QQuickItem *content = flickable->property("contentItem").value<QQuickItem *>();
+    const qreal top = item->mapToItem(content, QPointF()).y();
+    const qreal contentY = flickable->property("contentY").toReal();
+    if (top < contentY || top + item->height() > contentY + flickable->height())
+        flickable->setProperty("contentY", top + item->height() / 2 - flickable->height() / 2);
+    if (!QQuickTest::qWaitForPolish(item->window()))
+        qWarning("The window under test did not settle after scrolling");
 }
 
 QQuickItem *findItem(const QObject *root, const QString &objectName)

@@ -38,8 +38,10 @@ private:
 
 // Types plain ASCII text into the window's focused item, key by key.
 void typeText(QWindow *window, QStringView text);
-// Clicks the centre of `item`.
+// Clicks the centre of `item`, once the window's layouts have settled.
 void click(QQuickWindow *window, QQuickItem *item);
+// Scrolls the flickable that holds `item` until the item is in its view, as a user scrolls to it.
+void scrollIntoView(QQuickItem *item);
 
 // The first item below `root` with this object name, or nullptr.
 QQuickItem *findItem(const QObject *root, const QString &objectName);

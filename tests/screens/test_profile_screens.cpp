@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QAccessible>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace Qt::StringLiterals;
 using namespace sonovela;
@@ -16,18 +18,6 @@ using namespace sonovela::samples;
 using namespace sonovela::testing;
 
 namespace {
-
-QByteArray bareListener()
-{
-    return edited(fullUser, {{u"is_dj"_s, "false"},
-                             {u"profile_picture_url"_s, ""},
-                             {u"bio"_s, ""},
-                             {u"social_links"_s, ""},
-                             {u"drive_folder_link"_s, ""},
-                             {u"average_dj_rating"_s, ""},
-                             {u"dj_rating_is_public"_s, ""},
-                             {u"collective"_s, ""}});
-}
 
 // A glyph of the icon font is no text a user reads.
 bool isIconGlyph(const QString &text)
@@ -90,6 +80,29 @@ class TestProfileScreens : public QObject {
         return screen;
     }
 
+    // The whole app, signed in as the sample DJ, on the profile tab: the title bar's button
+    // `objectName` once it shows, or nullptr.
+    QQuickItem *titleBarButtonOfTheProfileTab(const QString &objectName)
+    {
+        signInAs(fullUser);
+        if (!harness->showRootView(u"MyApp"_s))
+            return nullptr;
+        QQuickItem *home = nullptr;
+        const auto mainScreenShows = [&] {
+            home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>();
+            return home && findByType(home, u"MainScreen");
+        };
+        if (!QTest::qWaitFor(mainScreenShows))
+            return nullptr;
+        click(harness->window(), findItem(home, u"tab3"_s));
+        QQuickItem *button = nullptr;
+        const auto buttonShows = [&] {
+            button = findItem(harness->window()->contentItem(), objectName);
+            return button && button->isVisible();
+        };
+        return QTest::qWaitFor(buttonShows) ? button : nullptr;
+    }
+
     QObject *stack() const { return harness->window()->property("stack").value<QObject *>(); }
 
 private Q_SLOTS:
@@ -134,7 +147,9 @@ private Q_SLOTS:
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
 
         env->server.answer("POST", u"/profile/me/dj/sync-sessions"_s, 200, "{}");
-        click(harness->window(), findItem(screen, u"syncButton"_s));
+        QQuickItem *sync = findItem(screen, u"syncButton"_s);
+        scrollIntoView(sync);
+        click(harness->window(), sync);
         QTRY_COMPARE(env->server.requestsTo("POST", u"/profile/me/dj/sync-sessions"_s).size(), 1);
     }
 
@@ -160,14 +175,8 @@ private Q_SLOTS:
 
     void signingOutFromTheTabShowsTheLoginScreen()
     {
-        signInAs(fullUser);
-        QVERIFY(harness->showRootView(u"MyApp"_s));
-        QQuickItem *home = nullptr;
-        QTRY_VERIFY((home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>())
-                    && findByType(home, u"MainScreen"));
-        click(harness->window(), findItem(home, u"tab3"_s));
-        QQuickItem *signOut = nullptr;
-        QTRY_VERIFY((signOut = findItem(harness->window()->contentItem(), u"signOutButton"_s)) && signOut->isVisible());
+        QQuickItem *signOut = titleBarButtonOfTheProfileTab(u"signOutButton"_s);
+        QVERIFY(signOut);
         click(harness->window(), signOut);
 
         QTRY_VERIFY(findByType(findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(),
@@ -178,14 +187,8 @@ private Q_SLOTS:
 
     void theEditButtonOpensTheEditorWithTheProfile()
     {
-        signInAs(fullUser);
-        QVERIFY(harness->showRootView(u"MyApp"_s));
-        QQuickItem *home = nullptr;
-        QTRY_VERIFY((home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>())
-                    && findByType(home, u"MainScreen"));
-        click(harness->window(), findItem(home, u"tab3"_s));
-        QQuickItem *edit = nullptr;
-        QTRY_VERIFY((edit = findItem(harness->window()->contentItem(), u"editProfileButton"_s)) && edit->isVisible());
+        QQuickItem *edit = titleBarButtonOfTheProfileTab(u"editProfileButton"_s);
+        QVERIFY(edit);
         click(harness->window(), edit);
 
         QTRY_VERIFY(stack()->property("currentItem").value<QQuickItem *>()
@@ -216,20 +219,49 @@ private Q_SLOTS:
         QVERIFY(findItem(screen, u"djSwitch"_s)->isVisible());
     }
 
+    void tabReachesEveryControlInOrderAndShowsIt()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        QStringList reached;
+        for (int press = 0; press < 30 && !reached.endsWith(u"Guardar Cambios"_s); ++press) {
+            QTest::keyClick(harness->window(), Qt::Key_Tab);
+            QQuickItem *focused = harness->window()->activeFocusItem();
+            QVERIFY(focused);
+            const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            // Past the title bar, each control comes into view as it takes the focus.
+            if (reached.contains(u"Cambiar foto"_s) || name == u"Cambiar foto"_s) {
+                reached << name;
+                QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+                const QRectF shown = focused->mapRectToScene(focused->boundingRect());
+                QVERIFY2(shown.top() >= 0 && shown.bottom() <= harness->window()->height(), qPrintable(name));
+            }
+        }
+        QCOMPARE(reached, (QStringList{u"Cambiar foto"_s, u"Biografía"_s, u"¿Eres DJ?"_s, u"Ayuda para DJs"_s,
+                                       u"Link Carpeta Google Drive"_s, u"¿Hacer pública tu puntuación de DJ?"_s,
+                                       u"Cambiar Contraseña"_s, u"Instagram"_s, u"Eliminar red social"_s, u"Web"_s,
+                                       u"Eliminar red social"_s, u"Añadir Otra Red Social"_s, u"Guardar Cambios"_s}));
+    }
+
     void aListenerAddsRowsUpToFive()
     {
         QQuickItem *screen = showEditor(bareListener());
         QVERIFY(screen);
         QVERIFY(findItem(screen, u"noSocialLinks"_s)->isVisible());
         QVERIFY(!findItem(screen, u"djSettings"_s)->isVisible());
-        for (int added = 0; added < 5; ++added)
-            click(harness->window(), findItem(screen, u"addSocialLink"_s));
+        QQuickItem *add = findItem(screen, u"addSocialLink"_s);
+        for (int added = 0; added < 5; ++added) {
+            scrollIntoView(add);
+            click(harness->window(), add);
+        }
         QVERIFY(!findItem(screen, u"addSocialLink"_s)->isVisible());
         QVERIFY(!findItem(screen, u"noSocialLinks"_s)->isVisible());
         QVERIFY(showsText(screen, u"URL Nueva Red"_s));
 
-        click(harness->window(), findItem(screen, u"removeSocialLink"_s));
-        QVERIFY(findItem(screen, u"addSocialLink"_s)->isVisible());
+        QQuickItem *remove = findItem(screen, u"removeSocialLink"_s);
+        scrollIntoView(remove);
+        click(harness->window(), remove);
+        QVERIFY(add->isVisible());
     }
 
     void theHelpDialogSaysHowToShareTheFolder()
@@ -254,16 +286,47 @@ private Q_SLOTS:
     {
         QQuickItem *screen = showEditor(fullUser);
         QVERIFY(screen);
-        click(harness->window(), findItem(screen, u"passwordSectionHeader"_s));
+        QQuickItem *header = findItem(screen, u"passwordSectionHeader"_s);
+        scrollIntoView(header);
+        click(harness->window(), header);
         QVERIFY(findItem(screen, u"passwordForm"_s)->isVisible());
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
 
-        click(harness->window(), findItem(screen, u"newPasswordField"_s));
+        // As a keyboard user: Tab into the fields, each brought into view and named for a screen reader.
+        const QStringList names{u"Contraseña Actual"_s, u"Nueva Contraseña"_s};
+        for (const QString &name : names) {
+            QTest::keyClick(harness->window(), Qt::Key_Tab);
+            QQuickItem *focused = harness->window()->activeFocusItem();
+            QVERIFY(focused);
+            QCOMPARE(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name), name);
+            QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+            const QRectF shown = focused->mapRectToScene(focused->boundingRect());
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= harness->window()->height(), qPrintable(name));
+        }
         typeText(harness->window(), u"abcde");
         QTest::keyClick(harness->window(), Qt::Key_Return);
         QTRY_VERIFY(showsText(screen, u"Debe tener al menos 6 caracteres."_s));
         QVERIFY(showsText(screen, u"Por favor, introduce tu contraseña actual."_s));
         QVERIFY(showsText(screen, u"Las contraseñas no coinciden."_s));
+    }
+
+    void aValidChangeFromTheKeyboardLetsGoOfTheFieldsAndEmptiesThem()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        env->server.answer("PUT", u"/auth/change-password"_s, 200, R"({"message":"ok"})");
+        QQuickItem *header = findItem(screen, u"passwordSectionHeader"_s);
+        scrollIntoView(header);
+        click(harness->window(), header);
+        for (const QString &typed : {u"vieja1"_s, u"nueva1"_s, u"nueva1"_s}) {
+            QTest::keyClick(harness->window(), Qt::Key_Tab);
+            typeText(harness->window(), typed);
+        }
+        QTest::keyClick(harness->window(), Qt::Key_Return);
+        QVERIFY(!harness->window()->activeFocusItem()->inherits("QQuickTextInput"));
+        QTRY_COMPARE(env->server.requestsTo("PUT", u"/auth/change-password"_s).size(), 1);
+        for (const QString &field : {u"currentPasswordField"_s, u"newPasswordField"_s, u"confirmPasswordField"_s})
+            QTRY_VERIFY2(findItem(screen, field)->property("text").toString().isEmpty(), qPrintable(field));
     }
 
     void savingSendsTheProfileAndGoesBack()
@@ -272,7 +335,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         env->server.answer("PUT", u"/profile/me"_s, 200, "{}");
         QSignalSpy pops(&env->container.read(navigatorProvider), &Navigator::popRequested);
-        click(harness->window(), findItem(screen, u"saveButton"_s));
+        QQuickItem *save = findItem(screen, u"saveButton"_s);
+        scrollIntoView(save);
+        click(harness->window(), save);
         QTRY_COMPARE(pops.size(), 1);
         QCOMPARE(env->server.requestsTo("PUT", u"/profile/me"_s).size(), 1);
     }

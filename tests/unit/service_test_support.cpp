@@ -1,5 +1,7 @@
 #include "service_test_support.h"
 
+#include "record_json_samples.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +33,18 @@ QByteArray edited(const QByteArray &sample, const QList<std::pair<QString, QByte
             object.insert(key, jsonValue(literal));
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray bareListener()
+{
+    return edited(samples::fullUser, {{u"is_dj"_s, "false"},
+                                      {u"profile_picture_url"_s, ""},
+                                      {u"bio"_s, ""},
+                                      {u"social_links"_s, ""},
+                                      {u"drive_folder_link"_s, ""},
+                                      {u"average_dj_rating"_s, ""},
+                                      {u"dj_rating_is_public"_s, ""},
+                                      {u"collective"_s, ""}});
 }
 
 QByteArray jsonArray(const QList<QByteArray> &elements)

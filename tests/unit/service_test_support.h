@@ -18,6 +18,9 @@ namespace sonovela::testing {
 
 // `sample` (a JSON object) with members set to JSON literals; an empty literal removes the member.
 QByteArray edited(const QByteArray &sample, const QList<std::pair<QString, QByteArray>> &members);
+// The sample user as a listener with none of the optional members (no picture, bio, links,
+// drive link, rating or collective).
+QByteArray bareListener();
 QByteArray jsonArray(const QList<QByteArray> &elements);
 // A request body read as JSON, so comparisons ignore member order; Undefined when there is none.
 QJsonValue jsonBody(const FakeHttpServer::Request &request);

@@ -30,19 +30,6 @@ User userFrom(const QByteArray &json)
     return User::fromJson(QJsonDocument::fromJson(json).object());
 }
 
-// The sample DJ turned into a listener with nothing optional.
-QByteArray bareListener()
-{
-    return edited(fullUser, {{u"is_dj"_s, "false"},
-                             {u"profile_picture_url"_s, ""},
-                             {u"bio"_s, ""},
-                             {u"social_links"_s, ""},
-                             {u"drive_folder_link"_s, ""},
-                             {u"average_dj_rating"_s, ""},
-                             {u"dj_rating_is_public"_s, ""},
-                             {u"collective"_s, ""}});
-}
-
 const QString profilePath = u"/profile/me"_s;
 const QString picturePath = u"/profile/me/picture"_s;
 const QString drivePath = u"/profile/me/dj/drive-link"_s;
@@ -71,14 +58,19 @@ class TestEditProfileViewModel : public QObject {
     std::unique_ptr<EditProfileViewModel> form;
     std::unique_ptr<QSignalSpy> messages;
     std::unique_ptr<QSignalSpy> pops;
+    Subscription<std::optional<User>> profile;
+    Subscription<QList<DetailedSession>> ownSessions;
 
-    void open(const QByteArray &user)
+    // `driveLinkAnswers` are served in order to the drive-link updates, the last one repeating.
+    void open(const QByteArray &user, const QList<FakeHttpServer::Answer> &driveLinkAnswers = {{.status = 200, .body = "{}"}})
     {
         env->signIn();
         env->server.answer("GET", profilePath, 200, user);
         env->server.answer("GET", ownSessionsPath, 200, "[]");
-        for (const QString &path : {profilePath, drivePath, ratingPath})
+        for (const QString &path : {profilePath, ratingPath})
             env->server.answer("PUT", path, 200, R"({"message":"ok"})");
+        for (const FakeHttpServer::Answer &answer : driveLinkAnswers)
+            env->server.enqueue("PUT", drivePath, answer);
         env->server.answer("POST", picturePath, 200, "{\"profile_picture_url\":\"https://cdn.example.com/n.jpg\"}");
         QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
         messages = std::make_unique<QSignalSpy>(&env->container.read(messengerProvider), &Messenger::messageRequested);
@@ -86,6 +78,16 @@ class TestEditProfileViewModel : public QObject {
         form = std::make_unique<EditProfileViewModel>();
         form->setProfile(userFrom(user));
         form->attach(env->container);
+    }
+
+    // Watches the profile and the own sessions, as the profile tab does, until both have arrived: the
+    // own sessions follow the profile, so a fetch counted before that could still be their first one.
+    void watchProfileAndOwnSessions()
+    {
+        profile = env->container.subscribe(userProfileProvider);
+        ownSessions = env->container.subscribe(myOwnDjSessionsProvider);
+        QTRY_VERIFY(profile.value().hasData());
+        QTRY_VERIFY(!ownSessions.value().isLoading());
     }
 
     // The requests a save sent, in order.
@@ -131,6 +133,8 @@ private Q_SLOTS:
     void cleanup()
     {
         form.reset();
+        profile = {};
+        ownSessions = {};
         messages.reset();
         pops.reset();
         env.reset();
@@ -218,8 +222,7 @@ private Q_SLOTS:
     void listenerBecomingDjSendsTheDjSettingsAndRefetchesTheOwnSessions()
     {
         open(bareListener());
-        const auto ownSessions = env->container.subscribe(myOwnDjSessionsProvider);
-        QTRY_VERIFY(!ownSessions.value().isLoading());
+        watchProfileAndOwnSessions();
         const qsizetype profileFetches = env->server.requestsTo("GET", profilePath).size();
         form->setIsDj(true);
         form->setBio(u"  Hola  "_s);
@@ -310,10 +313,9 @@ private Q_SLOTS:
 
     void aFailureStopsTheSequenceAndKeepsTheForm()
     {
-        open(edited(fullUser, {{u"dj_rating_is_public"_s, ""}}));
-        env->server.answer("PUT", drivePath, 400, R"({"error":"El enlace de la carpeta de Drive no es válido."})");
-        const auto ownSessions = env->container.subscribe(myOwnDjSessionsProvider);
-        QTRY_VERIFY(!ownSessions.value().isLoading());
+        open(edited(fullUser, {{u"dj_rating_is_public"_s, ""}}),
+             {{.status = 400, .body = R"({"error":"El enlace de la carpeta de Drive no es válido."})"}, {.status = 200, .body = "{}"}});
+        watchProfileAndOwnSessions();
         const qsizetype profileFetches = env->server.requestsTo("GET", profilePath).size();
         choosePicture();
         form->setBio(u"Nueva bio"_s);
@@ -332,7 +334,6 @@ private Q_SLOTS:
         QCOMPARE(env->server.requestsTo("GET", profilePath).size(), profileFetches);
 
         // Saving again sends the whole sequence again, the picture too.
-        env->server.answer("PUT", drivePath, 200, "{}");
         saveAndWait();
         QCOMPARE(sent().size(), 7);
         QCOMPARE(sent()[3], u"POST /profile/me/picture file:profile_picture"_s);

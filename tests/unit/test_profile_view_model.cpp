@@ -23,19 +23,6 @@ namespace {
 
 using Members = QList<std::pair<QString, QByteArray>>;
 
-// The sample DJ turned into a listener with nothing optional.
-QByteArray bareListener()
-{
-    return edited(fullUser, {{u"is_dj"_s, "false"},
-                             {u"profile_picture_url"_s, ""},
-                             {u"bio"_s, ""},
-                             {u"social_links"_s, ""},
-                             {u"drive_folder_link"_s, ""},
-                             {u"average_dj_rating"_s, ""},
-                             {u"dj_rating_is_public"_s, ""},
-                             {u"collective"_s, ""}});
-}
-
 const QString ownSessionsPath = u"/profile/me/dj/my-sessions"_s;
 const QString syncPath = u"/profile/me/dj/sync-sessions"_s;
 

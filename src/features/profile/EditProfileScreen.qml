@@ -55,6 +55,10 @@ Page {
         objectName: "djHelpDialog"
     }
 
+    KeepFocusInView {
+        flickable: flick
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -291,20 +295,26 @@ Page {
                     focusPolicy: Qt.StrongFocus
                     text: "Guardar Cambios"
                     Accessible.name: text
-                    contentItem: Row {
-                        spacing: 8
-                        anchors.centerIn: parent
-                        MaterialIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "save"
-                            color: AppTheme.buttonForeground
-                        }
-                        Label {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Guardar Cambios"
-                            color: AppTheme.buttonForeground
-                            font.pixelSize: 18
-                            font.bold: true
+                    // The button lays its content item out itself; the row is centred inside it.
+                    contentItem: Item {
+                        implicitWidth: saveLabel.implicitWidth
+                        implicitHeight: saveLabel.implicitHeight
+                        Row {
+                            id: saveLabel
+                            anchors.centerIn: parent
+                            spacing: 8
+                            MaterialIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "save"
+                                color: AppTheme.buttonForeground
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Guardar Cambios"
+                                color: AppTheme.buttonForeground
+                                font.pixelSize: 18
+                                font.bold: true
+                            }
                         }
                     }
                     background: Rectangle {

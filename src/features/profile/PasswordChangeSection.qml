@@ -17,7 +17,8 @@ FocusScope {
     PasswordChangeViewModel {
         id: viewModel
         profileSaving: root.profileSaving
-        onFocusReleaseRequested: root.forceActiveFocus()
+        // The field lets go of the keyboard, so no typing lands in it while the change runs.
+        onFocusReleaseRequested: if (root.Window.activeFocusItem) root.Window.activeFocusItem.focus = false
     }
 
     ColumnLayout {
