@@ -42,12 +42,15 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
         throw std::runtime_error("cannot create the data folder " + m_config.dataDir.toStdString());
     if (!m_config.clock)
         m_ownClock = std::make_unique<SystemClock>();
-    m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock);
+    if (!m_config.passwordHasher)
+        m_ownHasher = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
+    m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock,
+                                            m_config.passwordHasher ? *m_config.passwordHasher : *m_ownHasher);
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
 
     m_http->set_payload_max_length(maxBodyBytes);
     installErrorHandler();
-    m_router = std::make_unique<Router>(*m_http, m_lock, m_services->db, m_services->tokens);
+    m_router = std::make_unique<Router>(*m_http, m_services->db, m_services->tokens);
     registerAuthRoutes(*m_router, *m_services);
     registerSessionRoutes(*m_router, *m_services);
     registerListenerRoutes(*m_router, *m_services);

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace httplib {
@@ -42,11 +41,11 @@ private:
 
     ServerConfig m_config;
     std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<crypto::PasswordHasher> m_ownHasher;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<httplib::Server> m_http;
     // The routes' handlers refer to the router, so it lives as long as the server.
     std::unique_ptr<Router> m_router;
-    std::mutex m_lock;
     std::thread m_thread;
     quint16 m_port = 0;
     bool m_seededNow = false;

@@ -48,6 +48,7 @@ private:
     Row find(qint64 collectiveId) const;
     Row findOwnedBy(qint64 userId, qint64 collectiveId) const;
     void checkNameIsFree(const QString &name, qint64 exceptId) const;
+    void requireNotMember(qint64 userId, qint64 collectiveId) const;
     void moveToMain(std::string_view whereClause, qint64 id);
 
     Database &m_db;

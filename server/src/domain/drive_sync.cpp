@@ -58,6 +58,8 @@ QString DriveSync::filePath(const QString &relativePath) const
 
 DriveSync::Result DriveSync::synchronise(qint64 djId)
 {
+    // One synchronisation at a time: two at once would both find a file new.
+    Database::Transaction transaction(m_db);
     Statement dj = m_db.prepare("SELECT is_dj, drive_folder_link FROM users WHERE id = ?");
     dj.bindAll(djId);
     if (!dj.next() || dj.integer(0) == 0)
@@ -90,6 +92,7 @@ DriveSync::Result DriveSync::synchronise(qint64 djId)
         ++result.imported;
     }
     m_achievements.synchronised(djId, result.imported);
+    transaction.commit();
     return result;
 }
 

@@ -58,6 +58,7 @@ void Listening::markCompleted(qint64 userId, qint64 sessionId)
 
 Listening::VoteResult Listening::vote(qint64 userId, qint64 sessionId, int stars)
 {
+    Database::Transaction transaction(m_db);
     if (m_sessions.djOf(sessionId) == userId)
         throw ApiError::forbidden(u"No puedes votar tus propias sesiones."_s);
     if (m_db.queryInteger("SELECT 1 FROM votes WHERE user_id = ? AND session_id = ?", userId, sessionId))
@@ -72,7 +73,9 @@ Listening::VoteResult Listening::vote(qint64 userId, qint64 sessionId, int stars
     Statement totals = m_db.prepare("SELECT AVG(stars), COUNT(*) FROM votes WHERE session_id = ?");
     totals.bindAll(sessionId);
     totals.next();
-    return {totals.real(0), totals.integer(1)};
+    const VoteResult result{totals.real(0), totals.integer(1)};
+    transaction.commit();
+    return result;
 }
 
 } // namespace sonovela::server

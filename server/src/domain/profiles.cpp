@@ -93,10 +93,10 @@ void Profiles::setDrawnPicture(qint64 userId, const QByteArray &svg)
 
 void Profiles::replacePicture(qint64 userId, const QString &fileName)
 {
-    Statement previous = m_db.prepare("SELECT picture_path FROM users WHERE id = ?");
-    previous.bindAll(userId);
-    const std::optional<QString> old = previous.next() ? previous.optionalText(0) : std::nullopt;
+    Database::Transaction transaction(m_db);
+    const std::optional<QString> old = m_db.queryText("SELECT picture_path FROM users WHERE id = ?", userId);
     m_db.execute("UPDATE users SET picture_path = ? WHERE id = ?", fileName, userId);
+    transaction.commit();
     if (old)
         m_pictures.remove(*old);
 }

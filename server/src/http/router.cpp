@@ -59,8 +59,8 @@ std::optional<QString> Call::bearer() const
     return header.mid(7).trimmed();
 }
 
-Router::Router(httplib::Server &server, std::mutex &lock, Database &db, const TokenService &tokens)
-    : m_server(server), m_lock(lock), m_db(db), m_tokens(tokens)
+Router::Router(httplib::Server &server, Database &db, const TokenService &tokens)
+    : m_server(server), m_db(db), m_tokens(tokens)
 {
 }
 
@@ -103,7 +103,6 @@ std::optional<qint64> Router::resolveViewer(const httplib::Request &request, Acc
 Router::RawHandler Router::guard(RawHandler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
-        std::lock_guard lock(m_lock);
         try {
             handler(request, response);
         } catch (const ApiError &error) {

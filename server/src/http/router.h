@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <mutex>
 #include <optional>
 
 namespace httplib {
@@ -55,21 +54,21 @@ private:
     std::optional<qint64> m_viewer;
 };
 
-// Registers JSON routes: each handler runs alone (one lock around the database), with the
-// caller's identity resolved, and every ApiError turned into {"error": ...} with its status.
+// Registers JSON routes: each handler gets the caller's identity resolved, and every ApiError turns into
+// {"error": ...} with its status. Handlers run side by side on cpp-httplib's threads, unlocked.
 class Router {
 public:
     using Handler = std::function<Reply(const Call &)>;
     using RawHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
-    Router(httplib::Server &server, std::mutex &lock, Database &db, const TokenService &tokens);
+    Router(httplib::Server &server, Database &db, const TokenService &tokens);
 
     void get(const char *pattern, Access access, Handler handler);
     void post(const char *pattern, Access access, Handler handler);
     void put(const char *pattern, Access access, Handler handler);
     void patch(const char *pattern, Access access, Handler handler);
     void del(const char *pattern, Access access, Handler handler);
-    // A GET whose answer is not JSON (media); it still runs under the lock and its ApiErrors become JSON.
+    // A GET whose answer is not JSON (media); its ApiErrors still become JSON.
     void getRaw(const char *pattern, RawHandler handler);
 
     static void sendJson(httplib::Response &response, int status, const QJsonValue &body);
@@ -83,7 +82,6 @@ private:
     std::optional<qint64> resolveViewer(const httplib::Request &request, Access access) const;
 
     httplib::Server &m_server;
-    std::mutex &m_lock;
     Database &m_db;
     const TokenService &m_tokens;
 };

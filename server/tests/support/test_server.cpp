@@ -25,7 +25,7 @@ std::string HttpResult::header(const char *name) const
     return found == headers.end() ? std::string() : found->second;
 }
 
-TestServer::TestServer() : m_dataDirPath(m_dataDir.path())
+TestServer::TestServer(const std::function<void(ServerConfig &)> &configure) : m_dataDirPath(m_dataDir.path())
 {
     ServerConfig config;
     config.dataDir = m_dataDirPath;
@@ -33,9 +33,11 @@ TestServer::TestServer() : m_dataDirPath(m_dataDir.path())
     config.seed = {listenerPassword, djPassword, collectiveKey};
     config.passwordHashCost = crypto::PasswordHashCost::minimal();
     config.clock = &m_clock;
+    if (configure)
+        configure(config);
     m_server = std::make_unique<DemoServer>(config);
-    const quint16 port = m_server->start();
-    m_client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    m_port = m_server->start();
+    m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
     m_client->set_keep_alive(true);
 }
 
@@ -105,6 +107,13 @@ HttpResult TestServer::send(const std::string &method, const std::string &path, 
     if (method == "PATCH")
         return toResult(m_client->Patch(path, headers, body, contentType));
     throw std::invalid_argument("unsupported method " + method);
+}
+
+HttpResult TestServer::postFromAnotherClient(const std::string &path, const QJsonObject &body,
+                                             const QString &token) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    return toResult(client.Post(path, authorization(token), jsonText(body), "application/json"));
 }
 
 HttpResult TestServer::upload(const std::string &path, const char *field, const QByteArray &bytes, const QString &token)

@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 
 namespace sonovela::server::testing {
@@ -36,7 +37,8 @@ struct HttpResult {
 // cheap password hashing; requests go through cpp-httplib's client.
 class TestServer {
 public:
-    TestServer();
+    // `configure` may change the settings before the server starts.
+    explicit TestServer(const std::function<void(ServerConfig &)> &configure = {});
     ~TestServer();
 
     ManualClock &clock() { return m_clock; }
@@ -52,6 +54,8 @@ public:
                     const QString &token = {}, const char *contentType = "application/json");
     HttpResult upload(const std::string &path, const char *field, const QByteArray &bytes, const QString &token);
     HttpResult getWithHeaders(const std::string &path, const httplib::Headers &headers);
+    // Over a connection of its own, so that several threads may send at once.
+    HttpResult postFromAnotherClient(const std::string &path, const QJsonObject &body, const QString &token = {}) const;
 
     // Signs in and returns the access token (and remembers the refresh token).
     QString login(const QString &email, const QString &password);
@@ -69,6 +73,7 @@ private:
     QTemporaryDir m_dataDir;
     QString m_dataDirPath;
     std::unique_ptr<DemoServer> m_server;
+    quint16 m_port = 0;
     std::unique_ptr<httplib::Client> m_client;
     QString m_lastRefreshToken;
 };
