@@ -5,6 +5,13 @@
 #include "services/api_config.h"
 #include "services/audio/audio_session.h"
 #include "services/audio/dummy_audio_handler.h"
+#include "services/desktop/desktop_window.h"
+#include "services/desktop/mpris_service.h"
+#include "services/desktop/orderly_quit.h"
+#include "services/desktop/single_instance.h"
+#include "services/desktop/vote_notifier.h"
+
+#include <QDBusConnection>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -58,14 +65,37 @@ int main(int argc, char *argv[])
 
     // Edge-to-edge drawing and transparent system bars have no desktop counterpart.
     sonovela::Container container;
+    // A second start brings the running copy forward instead of opening another window.
+    sonovela::SingleInstance instance(container.read(sonovela::desktopWindowProvider));
+    switch (instance.claim(QDBusConnection::sessionBus())) {
+    case sonovela::SingleInstance::Outcome::activatedRunning:
+        return 0;
+    case sonovela::SingleInstance::Outcome::runningUnanswered:
+        std::fprintf(stderr, "sonovela: Sonovela ya está abierta, pero no responde.\n");
+        return 1;
+    case sonovela::SingleInstance::Outcome::first:
+    case sonovela::SingleInstance::Outcome::noBus:
+        break;
+    }
+    QObject::connect(&container.read(sonovela::orderlyQuitProvider), &sonovela::OrderlyQuit::readyToQuit, &app,
+                     &QCoreApplication::quit);
     // The error view has no app state; its own container only supplies the backdrop's clock.
     sonovela::Container errorContainer;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<sonovela::MprisService> mediaControls;
+    std::unique_ptr<sonovela::VoteNotifier> voteNotifier;
     try {
         sonovela::configureAudioSessionForMusic();
         registerAudioHandler(container);
         engine = runRootView(container, u"app/MyApp.qml"_s);
+        if (const QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected()) {
+            mediaControls = std::make_unique<sonovela::MprisService>(container);
+            mediaControls->publishOn(bus);
+            voteNotifier = std::make_unique<sonovela::VoteNotifier>(container, bus);
+        }
     } catch (...) {
+        voteNotifier.reset();
+        mediaControls.reset();
         engine.reset();
         try {
             engine = runRootView(errorContainer, u"app/AudioServiceErrorApp.qml"_s);

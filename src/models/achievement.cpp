@@ -58,8 +58,8 @@ Achievement Achievement::fromJson(const QJsonObject &json)
     achievement.m_id = read.requiredInteger(key.id);
     achievement.m_name = read.requiredText(key.name);
     achievement.m_description = read.requiredText(key.description);
-    achievement.m_rarity = _rarityFromString(read.requiredText(key.rarity));
-    achievement.m_achievementType = _achievementTypeFromString(read.requiredText(key.achievementType));
+    achievement.m_rarity = rarityFromString(read.requiredText(key.rarity));
+    achievement.m_achievementType = achievementTypeFromString(read.requiredText(key.achievementType));
     achievement.m_iconUrl = read.optionalText(key.iconUrl);
     achievement.m_unlockPercentage = read.requiredNumber(key.unlockPercentage);
     achievement.m_isImplemented = read.requiredBoolean(key.isImplemented);
@@ -67,12 +67,12 @@ Achievement Achievement::fromJson(const QJsonObject &json)
     return achievement;
 }
 
-RarityLevel Achievement::_rarityFromString(const QString &text)
+RarityLevel Achievement::rarityFromString(const QString &text)
 {
     return valueNamed(text, rarityNames);
 }
 
-AchievementType Achievement::_achievementTypeFromString(const QString &text)
+AchievementType Achievement::achievementTypeFromString(const QString &text)
 {
     return valueNamed(text, achievementTypeNames);
 }

@@ -33,8 +33,8 @@ private:
     Achievement() = default;
 
     // Case-insensitive; a name the app does not know is `unknown`, never a failure.
-    static RarityLevel _rarityFromString(const QString &text);
-    static AchievementType _achievementTypeFromString(const QString &text);
+    static RarityLevel rarityFromString(const QString &text);
+    static AchievementType achievementTypeFromString(const QString &text);
 
     qint64 m_id = 0;
     QString m_name;

@@ -1,6 +1,6 @@
 #include "services/achievement_queries.h"
 
-#include "services/api_service.h"
+#include "services/achievement_service.h"
 #include "services/auth_service.h"
 
 namespace sonovela {
@@ -9,15 +9,15 @@ namespace {
 
 QCoro::Task<QList<Achievement>> fetchAllAchievements(QueryContext context)
 {
-    return context.read(apiServiceProvider).getAchievements();
+    return context.read(achievementServiceProvider).getAchievements();
 }
 
 QCoro::Task<QList<Achievement>> fetchUnlockedAchievements(QueryContext context)
 {
-    ApiService &api = context.read(apiServiceProvider);
+    AchievementService &achievements = context.read(achievementServiceProvider);
     if (context.watch(authStateProvider) != AuthStatus::authenticated)
         co_return QList<Achievement>();
-    co_return co_await api.getUnlockedAchievements();
+    co_return co_await achievements.getUnlockedAchievements();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ struct ApiService::Request {
     std::optional<QJsonObject> json;
     std::optional<PickedFile> file;
     QString fieldName;
+    TokenRenewal renewal = TokenRenewal::allowed;
 };
 
 struct ApiService::Response {
@@ -228,49 +230,42 @@ ApiService::~ApiService() = default;
 
 QCoro::Task<QJsonValue> ApiService::get(QString path)
 {
-    return send({"GET", std::move(path), std::nullopt, std::nullopt, {}});
+    return send({.method = "GET", .path = std::move(path)});
 }
 
-QCoro::Task<QJsonValue> ApiService::post(QString path, QJsonObject data)
+QCoro::Task<QJsonValue> ApiService::post(QString path, QJsonObject data, TokenRenewal renewal)
 {
-    return send({"POST", std::move(path), std::move(data), std::nullopt, {}});
+    return send({.method = "POST", .path = std::move(path), .json = std::move(data), .renewal = renewal});
 }
 
-QCoro::Task<QJsonValue> ApiService::put(QString path, QJsonObject data)
+QCoro::Task<QJsonValue> ApiService::put(QString path, QJsonObject data, TokenRenewal renewal)
 {
-    return send({"PUT", std::move(path), std::move(data), std::nullopt, {}});
+    return send({.method = "PUT", .path = std::move(path), .json = std::move(data), .renewal = renewal});
 }
 
 QCoro::Task<QJsonValue> ApiService::patch(QString path, QJsonObject data)
 {
-    return send({"PATCH", std::move(path), std::move(data), std::nullopt, {}});
+    return send({.method = "PATCH", .path = std::move(path), .json = std::move(data)});
 }
 
 QCoro::Task<QJsonValue> ApiService::deleteResource(QString path)
 {
-    return send({"DELETE", std::move(path), std::nullopt, std::nullopt, {}});
+    return send({.method = "DELETE", .path = std::move(path)});
 }
 
 QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file, QString fieldName)
 {
-    return send({"POST", std::move(path), std::nullopt, std::move(file), std::move(fieldName)});
-}
-
-QCoro::Task<QList<Achievement>> ApiService::getAchievements()
-{
-    const QJsonValue answer = co_await get(u"/achievements"_s);
-    co_return readRecordListAnswer<Achievement>(answer);
-}
-
-QCoro::Task<QList<Achievement>> ApiService::getUnlockedAchievements()
-{
-    const QJsonValue answer = co_await get(u"/achievements/my-unlocked"_s);
-    co_return readRecordListAnswer<Achievement>(answer);
+    return send({.method = "POST", .path = std::move(path), .file = std::move(file), .fieldName = std::move(fieldName)});
 }
 
 QCoro::Task<QJsonValue> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
+    ++m_requestsInFlight;
+    const auto settle = qScopeGuard([self] {
+        if (self && --self->m_requestsInFlight == 0)
+            Q_EMIT self->requestsSettled();
+    });
     std::optional<TransportFailure> failure;
     try {
         Response response = co_await perform(request, std::nullopt);
@@ -281,12 +276,13 @@ QCoro::Task<QJsonValue> ApiService::send(Request request)
         failure = transportFailure;
     }
 
-    const bool renewable = failure->response && failure->response->status == 401 && !request.path.contains(u"/auth/"_s);
+    const bool renewable = failure->response && failure->response->status == 401
+                           && request.renewal == TokenRenewal::allowed;
     if (renewable && self) {
         // One renewal per failed request: whatever goes wrong after it signs the user out.
         std::optional<QJsonValue> repeatedResult;
         try {
-            const QString token = co_await _refreshToken();
+            const QString token = co_await refreshToken();
             if (self) {
                 const Response repeated = co_await perform(request, token);
                 if (isSuccess(repeated.status))
@@ -360,19 +356,19 @@ QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, st
     throw TransportFailure{classify(reply->error()), std::nullopt, reply->errorString()};
 }
 
-QCoro::Task<QString> ApiService::_refreshToken()
+QCoro::Task<QString> ApiService::refreshToken()
 {
     QPointer<ApiService> self(this);
-    const std::optional<QString> refreshToken = co_await m_store.read(QString::fromLatin1(tokenKeys::refreshToken));
-    if (!refreshToken)
+    const std::optional<QString> storedToken = co_await m_store.read(QString::fromLatin1(tokenKeys::refreshToken));
+    if (!storedToken)
         throw ApiFailure(u"No hay refresh token."_s);
     if (!self)
         throw ApiFailure(u"Ocurrió un error inesperado."_s);
-    SecretRedaction::add(*refreshToken);
+    SecretRedaction::add(*storedToken);
 
     // Its own request without the steps above: no stored token is added and nothing is translated.
     QNetworkRequest request = networkRequest(u"/auth/refresh"_s);
-    request.setRawHeader("Authorization", "Bearer " + refreshToken->toUtf8());
+    request.setRawHeader("Authorization", "Bearer " + storedToken->toUtf8());
     // An explicit empty body gives "Content-Length: 0", which some servers require on a POST.
     request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     ReplyHolder reply(m_network.post(request, QByteArray()));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/container.h"
-#include "models/achievement.h"
 #include "services/api_config.h"
 
 #include <QCoroTask>
@@ -34,27 +33,33 @@ public:
     explicit ApiService(Container &container);
     ~ApiService() override;
 
+    // Whether a 401 answer may renew the access token and repeat the request once. Requests that
+    // prove who the user is (sign-in, registration, password change) must not.
+    enum class TokenRenewal { allowed, never };
+
     QCoro::Task<QJsonValue> get(QString path);
-    QCoro::Task<QJsonValue> post(QString path, QJsonObject data = {});
-    QCoro::Task<QJsonValue> put(QString path, QJsonObject data = {});
+    QCoro::Task<QJsonValue> post(QString path, QJsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
+    QCoro::Task<QJsonValue> put(QString path, QJsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
     QCoro::Task<QJsonValue> patch(QString path, QJsonObject data = {});
     QCoro::Task<QJsonValue> deleteResource(QString path); // the DELETE verb
     QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
 
-    // The whole catalogue, and the ones the signed-in user has unlocked.
-    QCoro::Task<QList<Achievement>> getAchievements();
-    QCoro::Task<QList<Achievement>> getUnlockedAchievements();
-
     const QUrl &baseUrl() const { return m_config.baseUrl; }
+    // Requests sent and not yet answered, the fire-and-forget reports among them.
+    int requestsInFlight() const { return m_requestsInFlight; }
 
     struct Request;
     struct Response;
     struct TransportFailure;
 
+Q_SIGNALS:
+    // The last request under way has ended, however it ended.
+    void requestsSettled();
+
 private:
     QCoro::Task<QJsonValue> send(Request request);
     QCoro::Task<Response> perform(const Request &request, std::optional<QString> bearer);
-    QCoro::Task<QString> _refreshToken();
+    QCoro::Task<QString> refreshToken();
     QNetworkRequest networkRequest(const QString &path) const;
 
     Container &m_container;
@@ -62,6 +67,7 @@ private:
     Scheduler &m_scheduler;
     SecureStore &m_store;
     QNetworkAccessManager m_network;
+    int m_requestsInFlight = 0;
 };
 
 extern const Provider<ApiService> apiServiceProvider;

@@ -41,21 +41,21 @@ QString registrationFailureText(const QJsonValue &answer)
 AuthNotifier::AuthNotifier(Container &container)
     : StateNotifier(AuthStatus::unknown)
     , m_container(container)
-    , _apiService(container.read(apiServiceProvider))
-    , _storage(container.read(secureStorageProvider))
+    , m_apiService(container.read(apiServiceProvider))
+    , m_storage(container.read(secureStorageProvider))
 {
-    _checkInitialStatus();
+    checkInitialStatus();
 }
 
-QCoro::Task<void> AuthNotifier::_checkInitialStatus()
+QCoro::Task<void> AuthNotifier::checkInitialStatus()
 {
     QPointer<AuthNotifier> self(this);
     setState(AuthStatus::loading);
     bool signedIn = false;
     try {
-        const std::optional<QString> token = co_await _storage.read(accessTokenKey);
+        const std::optional<QString> token = co_await m_storage.read(accessTokenKey);
         if (self && token && !token->isEmpty()) {
-            co_await _apiService.get(u"/profile/me"_s);
+            co_await m_apiService.get(u"/profile/me"_s);
             signedIn = true;
         }
     } catch (...) {
@@ -70,7 +70,7 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
     QPointer<AuthNotifier> self(this);
     // Bodies are built before the await: GCC 12 miscompiles braced lists inside co_await.
     const QJsonObject body{{u"email"_s, email}, {u"password"_s, password}};
-    const QJsonValue answer = co_await _apiService.post(u"/auth/login"_s, body);
+    const QJsonValue answer = co_await m_apiService.post(u"/auth/login"_s, body, ApiService::TokenRenewal::never);
     const auto accessToken = presentMember(answer, u"access_token"_s);
     const auto refreshToken = presentMember(answer, u"refresh_token"_s);
     if (!accessToken || !refreshToken || !accessToken->isString() || !refreshToken->isString())
@@ -79,10 +79,10 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
         co_return;
     SecretRedaction::add(accessToken->toString());
     SecretRedaction::add(refreshToken->toString());
-    co_await _storage.write(accessTokenKey, accessToken->toString());
+    co_await m_storage.write(accessTokenKey, accessToken->toString());
     if (!self)
         co_return;
-    co_await _storage.write(refreshTokenKey, refreshToken->toString());
+    co_await m_storage.write(refreshTokenKey, refreshToken->toString());
     if (self)
         setState(AuthStatus::authenticated);
 }
@@ -93,7 +93,7 @@ QCoro::Task<RegistrationResult> AuthNotifier::registerUser(QString username, QSt
     try {
         const QJsonObject body{
             {u"username"_s, username}, {u"email"_s, email}, {u"password"_s, password}, {u"is_dj"_s, isDj}};
-        const QJsonValue answer = co_await _apiService.post(u"/auth/register"_s, body);
+        const QJsonValue answer = co_await m_apiService.post(u"/auth/register"_s, body, ApiService::TokenRenewal::never);
         if (answer.isObject() && presentMember(answer, u"user"_s)) {
             const auto message = presentMember(answer, u"message"_s);
             co_return RegistrationResult{true, message ? ApiFailure(*message).messageText() : u"Registro exitoso."_s};
@@ -111,10 +111,10 @@ QCoro::Task<void> AuthNotifier::logout()
     co_await m_container.read(playerProvider).stop();
     if (!self)
         co_return;
-    co_await _storage.remove(accessTokenKey);
+    co_await m_storage.remove(accessTokenKey);
     if (!self)
         co_return;
-    co_await _storage.remove(refreshTokenKey);
+    co_await m_storage.remove(refreshTokenKey);
     if (self)
         setState(AuthStatus::unauthenticated);
 }
@@ -122,7 +122,7 @@ QCoro::Task<void> AuthNotifier::logout()
 QCoro::Task<void> AuthNotifier::changePassword(QString currentPassword, QString newPassword)
 {
     const QJsonObject body{{u"current_password"_s, currentPassword}, {u"new_password"_s, newPassword}};
-    co_await _apiService.put(u"/auth/change-password"_s, body);
+    co_await m_apiService.put(u"/auth/change-password"_s, body, ApiService::TokenRenewal::never);
 }
 
 const Provider<AuthNotifier> authStateProvider{

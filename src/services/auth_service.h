@@ -31,11 +31,11 @@ public:
     QCoro::Task<void> changePassword(QString currentPassword, QString newPassword);
 
 private:
-    QCoro::Task<void> _checkInitialStatus();
+    QCoro::Task<void> checkInitialStatus();
 
     Container &m_container;
-    ApiService &_apiService;
-    SecureStore &_storage;
+    ApiService &m_apiService;
+    SecureStore &m_storage;
 };
 
 extern const Provider<AuthNotifier> authStateProvider;

@@ -16,18 +16,18 @@ QString collectivePath(qint64 collectiveId)
 
 } // namespace
 
-CollectiveService::CollectiveService(ApiService &apiService) : _apiService(apiService) {}
+CollectiveService::CollectiveService(ApiService &apiService) : m_apiService(apiService) {}
 
 QCoro::Task<QList<Collective>> CollectiveService::getCollectives()
 {
-    const QJsonValue answer = co_await _apiService.get(u"/collectives/"_s);
+    const QJsonValue answer = co_await m_apiService.get(u"/collectives/"_s);
     co_return readRecordListAnswer<Collective>(answer);
 }
 
 QCoro::Task<Collective> CollectiveService::createCollective(QString name, QString bio, QString password)
 {
     const QJsonObject body{{u"name"_s, name}, {u"bio"_s, bio}, {u"password"_s, password}};
-    const QJsonValue answer = co_await _apiService.post(u"/collectives/"_s, body);
+    const QJsonValue answer = co_await m_apiService.post(u"/collectives/"_s, body);
     co_return readRecordAnswer<Collective>(answer);
 }
 
@@ -37,50 +37,41 @@ QCoro::Task<Collective> CollectiveService::updateCollective(qint64 collectiveId,
     QJsonObject body{{u"name"_s, name}, {u"bio"_s, bio}};
     if (!password.isEmpty())
         body.insert(u"password"_s, password);
-    const QJsonValue answer = co_await _apiService.put(collectivePath(collectiveId), body);
+    const QJsonValue answer = co_await m_apiService.put(collectivePath(collectiveId), body);
     co_return readRecordMember<Collective>(answer, u"collective"_s);
 }
 
 QCoro::Task<void> CollectiveService::updateCollectiveImage(qint64 collectiveId, PickedFile file)
 {
     return ignoringAnswer(
-        _apiService.postMultipart(collectivePath(collectiveId) + u"/picture"_s, std::move(file), u"collective_picture"_s));
+        m_apiService.postMultipart(collectivePath(collectiveId) + u"/picture"_s, std::move(file), u"collective_picture"_s));
 }
 
 QCoro::Task<void> CollectiveService::deleteCollective(qint64 collectiveId)
 {
-    return ignoringAnswer(_apiService.deleteResource(collectivePath(collectiveId)));
+    return ignoringAnswer(m_apiService.deleteResource(collectivePath(collectiveId)));
 }
 
 QCoro::Task<void> CollectiveService::joinCollective(qint64 collectiveId, QString password)
 {
     const QJsonObject body{{u"password"_s, password}};
-    return ignoringAnswer(_apiService.post(collectivePath(collectiveId) + u"/join"_s, body));
+    return ignoringAnswer(m_apiService.post(collectivePath(collectiveId) + u"/join"_s, body));
 }
 
 QCoro::Task<void> CollectiveService::kickMember(qint64 collectiveId, qint64 userId)
 {
     return ignoringAnswer(
-        _apiService.deleteResource(collectivePath(collectiveId) + u"/members/"_s + QString::number(userId)));
+        m_apiService.deleteResource(collectivePath(collectiveId) + u"/members/"_s + QString::number(userId)));
 }
 
 QCoro::Task<QList<User>> CollectiveService::getCollectiveMembers(qint64 collectiveId)
 {
-    const QJsonValue answer = co_await _apiService.get(collectivePath(collectiveId) + u"/members"_s);
+    const QJsonValue answer = co_await m_apiService.get(collectivePath(collectiveId) + u"/members"_s);
     co_return readRecordListAnswer<User>(answer);
 }
 
 const Provider<CollectiveService> collectiveServiceProvider{
     "collectiveServiceProvider",
     [](Container &container) { return std::make_unique<CollectiveService>(container.read(apiServiceProvider)); }};
-
-const QueryProvider<QList<Collective>> allCollectivesProvider{
-    "allCollectivesProvider",
-    [](QueryContext context) { return context.read(collectiveServiceProvider).getCollectives(); }};
-
-const FamilyProvider<QList<User>, qint64> collectiveMembersProvider{
-    "collectiveMembersProvider", [](QueryContext context, qint64 collectiveId) {
-        return context.read(collectiveServiceProvider).getCollectiveMembers(collectiveId);
-    }};
 
 } // namespace sonovela

@@ -30,14 +30,9 @@ public:
     QCoro::Task<QList<User>> getCollectiveMembers(qint64 collectiveId);
 
 private:
-    ApiService &_apiService;
+    ApiService &m_apiService;
 };
 
 extern const Provider<CollectiveService> collectiveServiceProvider;
-
-// Every collective, for the join screen.
-extern const QueryProvider<QList<Collective>> allCollectivesProvider;
-// The members of one collective, keyed by its id.
-extern const FamilyProvider<QList<User>, qint64> collectiveMembersProvider;
 
 } // namespace sonovela

@@ -26,48 +26,55 @@ QJsonValue socialLinksValue(const QMap<QString, QString> &socialLinks)
     return links.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(links);
 }
 
-QCoro::Task<User> fetchPublicDjProfile(QueryContext context, qint64 djId)
+} // namespace
+
+ProfileService::ProfileService(ApiService &apiService) : m_apiService(apiService) {}
+
+QCoro::Task<User> ProfileService::getMyProfile()
 {
-    ApiService &api = context.read(apiServiceProvider);
-    const QJsonValue answer = co_await api.get(u"/djs/"_s + QString::number(djId) + u"/profile"_s);
+    const QJsonValue answer = co_await m_apiService.get(u"/profile/me"_s);
     co_return readRecordAnswer<User>(answer);
 }
 
-} // namespace
-
-namespace profileRequests {
-
-QCoro::Task<void> requestDjSync(ApiService &api)
+QCoro::Task<std::optional<User>> ProfileService::getPublicDjProfile(qint64 djId)
 {
-    return ignoringAnswer(api.post(u"/profile/me/dj/sync-sessions"_s, QJsonObject()));
+    const QJsonValue answer = co_await m_apiService.get(u"/djs/"_s + QString::number(djId) + u"/profile"_s);
+    if (answer.isNull())
+        co_return std::nullopt;
+    co_return readRecordAnswer<User>(answer);
 }
 
-QCoro::Task<void> uploadProfilePicture(ApiService &api, PickedFile file)
+QCoro::Task<void> ProfileService::requestDjSync()
 {
-    return ignoringAnswer(api.postMultipart(u"/profile/me/picture"_s, std::move(file), u"profile_picture"_s));
+    return ignoringAnswer(m_apiService.post(u"/profile/me/dj/sync-sessions"_s, QJsonObject()));
 }
 
-QCoro::Task<void> updateProfile(ApiService &api, QString bio, bool isDj, QMap<QString, QString> socialLinks)
+QCoro::Task<void> ProfileService::uploadProfilePicture(PickedFile file)
+{
+    return ignoringAnswer(m_apiService.postMultipart(u"/profile/me/picture"_s, std::move(file), u"profile_picture"_s));
+}
+
+QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, QMap<QString, QString> socialLinks)
 {
     const QJsonObject body{
         {u"bio"_s, trimmedOrNull(bio)}, {u"is_dj"_s, isDj}, {u"social_links"_s, socialLinksValue(socialLinks)}};
-    return ignoringAnswer(api.put(u"/profile/me"_s, body));
+    return ignoringAnswer(m_apiService.put(u"/profile/me"_s, body));
 }
 
-QCoro::Task<void> updateDriveLink(ApiService &api, QString driveFolderLink)
+QCoro::Task<void> ProfileService::updateDriveLink(QString driveFolderLink)
 {
     const QJsonObject body{{u"drive_folder_link"_s, trimmedOrNull(driveFolderLink)}};
-    return ignoringAnswer(api.put(u"/profile/me/dj/drive-link"_s, body));
+    return ignoringAnswer(m_apiService.put(u"/profile/me/dj/drive-link"_s, body));
 }
 
-QCoro::Task<void> updateRatingVisibility(ApiService &api, bool isPublic)
+QCoro::Task<void> ProfileService::updateRatingVisibility(bool isPublic)
 {
     const QJsonObject body{{u"is_public"_s, isPublic}};
-    return ignoringAnswer(api.put(u"/profile/me/dj/settings/rating-visibility"_s, body));
+    return ignoringAnswer(m_apiService.put(u"/profile/me/dj/settings/rating-visibility"_s, body));
 }
 
-} // namespace profileRequests
-
-const FamilyProvider<User, qint64> publicDjProfileProvider{"publicDjProfileProvider", fetchPublicDjProfile};
+const Provider<ProfileService> profileServiceProvider{
+    "profileServiceProvider",
+    [](Container &container) { return std::make_unique<ProfileService>(container.read(apiServiceProvider)); }};
 
 } // namespace sonovela

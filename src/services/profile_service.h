@@ -7,28 +7,36 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace sonovela {
 
 class ApiService;
 struct PickedFile;
 
-// The requests the profile screens send about the signed-in user. Answers are ignored;
-// failures reach the caller.
-namespace profileRequests {
+// The signed-in user's profile and DJ settings, and DJs' public profiles. Answers of the
+// updates are ignored; failures reach the caller.
+class ProfileService {
+public:
+    explicit ProfileService(ApiService &apiService);
 
-// Asks the server to take the DJ's sessions from the drive folder again.
-QCoro::Task<void> requestDjSync(ApiService &api);
-QCoro::Task<void> uploadProfilePicture(ApiService &api, PickedFile file);
-// socialLinks: link label to address. The biography and the addresses are sent trimmed; an
-// empty biography is sent as null, empty addresses are left out, and no address at all is null.
-QCoro::Task<void> updateProfile(ApiService &api, QString bio, bool isDj, QMap<QString, QString> socialLinks);
-// Sent trimmed; an empty link as null.
-QCoro::Task<void> updateDriveLink(ApiService &api, QString driveFolderLink);
-QCoro::Task<void> updateRatingVisibility(ApiService &api, bool isPublic);
+    QCoro::Task<User> getMyProfile();
+    // None when the server answers with no profile (null or nothing).
+    QCoro::Task<std::optional<User>> getPublicDjProfile(qint64 djId);
+    // Asks the server to take the DJ's sessions from the drive folder again.
+    QCoro::Task<void> requestDjSync();
+    QCoro::Task<void> uploadProfilePicture(PickedFile file);
+    // socialLinks: link label to address. The biography and the addresses are sent trimmed; an
+    // empty biography is sent as null, empty addresses are left out, and no address at all is null.
+    QCoro::Task<void> updateProfile(QString bio, bool isDj, QMap<QString, QString> socialLinks);
+    // Sent trimmed; an empty link as null.
+    QCoro::Task<void> updateDriveLink(QString driveFolderLink);
+    QCoro::Task<void> updateRatingVisibility(bool isPublic);
 
-} // namespace profileRequests
+private:
+    ApiService &m_apiService;
+};
 
-// A DJ's public profile, keyed by the DJ's user id.
-extern const FamilyProvider<User, qint64> publicDjProfileProvider;
+extern const Provider<ProfileService> profileServiceProvider;
 
 } // namespace sonovela

@@ -2,7 +2,7 @@
 
 #include "services/auth_service.h"
 #include "services/session_service.h"
-#include "services/user_profile_provider.h"
+#include "services/profile_queries.h"
 
 namespace sonovela {
 

@@ -12,7 +12,7 @@ namespace {
 
 // A list answer is a bare array or an object holding the array under "data".
 template<typename Record>
-QList<Record> _parseSessionList(const QJsonValue &data)
+QList<Record> parseSessionList(const QJsonValue &data)
 {
     if (data.isArray())
         return readRecordArray<Record>(data.toArray());
@@ -30,7 +30,7 @@ template<typename Record>
 QCoro::Task<QList<Record>> fetchSessionList(ApiService &api, QString path)
 {
     const QJsonValue answer = co_await api.get(std::move(path));
-    co_return _parseSessionList<Record>(answer);
+    co_return parseSessionList<Record>(answer);
 }
 
 QString sessionPath(const QString &sessionId)
@@ -55,80 +55,80 @@ QCoro::Task<void> withoutFailures(QCoro::Task<QJsonValue> report)
 
 } // namespace
 
-SessionService::SessionService(ApiService &apiService) : _apiService(apiService) {}
+SessionService::SessionService(ApiService &apiService) : m_apiService(apiService) {}
 
 QCoro::Task<QList<AnonymizedSession>> SessionService::getDiscoverySessions()
 {
-    return fetchSessionList<AnonymizedSession>(_apiService, u"/sessions"_s);
+    return fetchSessionList<AnonymizedSession>(m_apiService, u"/sessions"_s);
 }
 
 QCoro::Task<QList<AnonymizedSession>> SessionService::getPendingRatingSessions()
 {
-    return fetchSessionList<AnonymizedSession>(_apiService, u"/users/me/sessions/pending-rating"_s);
+    return fetchSessionList<AnonymizedSession>(m_apiService, u"/users/me/sessions/pending-rating"_s);
 }
 
 QCoro::Task<QList<DetailedSession>> SessionService::getDiscoveredSessions()
 {
-    return fetchSessionList<DetailedSession>(_apiService, u"/users/me/sessions/discovered"_s);
+    return fetchSessionList<DetailedSession>(m_apiService, u"/users/me/sessions/discovered"_s);
 }
 
 QCoro::Task<QList<DetailedSession>> SessionService::getTop10Sessions()
 {
-    return fetchSessionList<DetailedSession>(_apiService, u"/sessions/top10"_s);
+    return fetchSessionList<DetailedSession>(m_apiService, u"/sessions/top10"_s);
 }
 
 QCoro::Task<QList<DetailedSession>> SessionService::getMyOwnDjSessions()
 {
-    return fetchSessionList<DetailedSession>(_apiService, u"/profile/me/dj/my-sessions"_s);
+    return fetchSessionList<DetailedSession>(m_apiService, u"/profile/me/dj/my-sessions"_s);
 }
 
 QCoro::Task<QList<StartedSession>> SessionService::getStartedSessions()
 {
-    return fetchSessionList<StartedSession>(_apiService, u"/users/me/sessions/started"_s);
+    return fetchSessionList<StartedSession>(m_apiService, u"/users/me/sessions/started"_s);
 }
 
 QCoro::Task<DetailedSession> SessionService::getSessionDetails(QString sessionId)
 {
-    const QJsonValue answer = co_await _apiService.get(sessionPath(sessionId) + u"/details"_s);
+    const QJsonValue answer = co_await m_apiService.get(sessionPath(sessionId) + u"/details"_s);
     co_return readRecordAnswer<DetailedSession>(answer);
 }
 
 QCoro::Task<QJsonObject> SessionService::voteForSession(QString sessionId, int stars)
 {
     const QJsonObject body{{u"stars"_s, stars}};
-    const QJsonValue answer = co_await _apiService.post(sessionPath(sessionId) + u"/vote"_s, body);
+    const QJsonValue answer = co_await m_apiService.post(sessionPath(sessionId) + u"/vote"_s, body);
     co_return answerObject(answer);
 }
 
 QCoro::Task<DetailedSession> SessionService::updateSessionGenre(QString sessionId, QString genre)
 {
     const QJsonObject body{{u"genre"_s, genre}};
-    const QJsonValue answer = co_await _apiService.patch(sessionPath(sessionId), body);
+    const QJsonValue answer = co_await m_apiService.patch(sessionPath(sessionId), body);
     co_return readRecordMember<DetailedSession>(answer, u"session"_s);
 }
 
 QCoro::Task<std::optional<QString>> SessionService::getStreamUrl(QString driveFileId)
 {
     static const JsonKey streamUrl(u"stream_url"_s);
-    const QJsonValue answer = co_await _apiService.get(u"/sessions/stream_url/"_s + pathSegment(driveFileId));
+    const QJsonValue answer = co_await m_apiService.get(u"/sessions/stream_url/"_s + pathSegment(driveFileId));
     co_return JsonReader(answerObject(answer)).optionalText(streamUrl);
 }
 
 QCoro::Task<void> SessionService::recordSessionInteraction(QString sessionId, QString interactionType)
 {
     const QJsonObject body{{u"interaction_type"_s, interactionType}};
-    return withoutFailures(_apiService.post(reportPath(sessionId, u"interaction"_s), body));
+    return withoutFailures(m_apiService.post(reportPath(sessionId, u"interaction"_s), body));
 }
 
 QCoro::Task<void> SessionService::updateSessionProgress(QString sessionId, qint64 progressMs)
 {
     const QJsonObject body{{u"progress_ms"_s, progressMs}};
-    return withoutFailures(_apiService.post(reportPath(sessionId, u"progress"_s), body));
+    return withoutFailures(m_apiService.post(reportPath(sessionId, u"progress"_s), body));
 }
 
 QCoro::Task<void> SessionService::markSessionAsCompleted(QString sessionId)
 {
-    return withoutFailures(_apiService.post(reportPath(sessionId, u"completed"_s), QJsonObject()));
+    return withoutFailures(m_apiService.post(reportPath(sessionId, u"completed"_s), QJsonObject()));
 }
 
 const Provider<SessionService> sessionServiceProvider{

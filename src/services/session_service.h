@@ -39,7 +39,7 @@ public:
     QCoro::Task<void> markSessionAsCompleted(QString sessionId);
 
 private:
-    ApiService &_apiService;
+    ApiService &m_apiService;
 };
 
 extern const Provider<SessionService> sessionServiceProvider;

@@ -21,36 +21,36 @@ void InlineStarRatingViewModel::setSessionId(const QString &sessionId)
 
 QString InlineStarRatingViewModel::ratingText() const
 {
-    return _selectedRating > 0 ? u"%1/10"_s.arg(_selectedRating) : QString();
+    return m_selectedRating > 0 ? u"%1/10"_s.arg(m_selectedRating) : QString();
 }
 
 void InlineStarRatingViewModel::select(int stars)
 {
-    if (stars < 1 || stars > starCount || stars == _selectedRating)
+    if (stars < 1 || stars > starCount || stars == m_selectedRating)
         return;
-    _selectedRating = stars;
+    m_selectedRating = stars;
     Q_EMIT ratingChanged();
 }
 
 void InlineStarRatingViewModel::hover(int stars)
 {
-    if (stars < 1 || stars > starCount || stars == _hoverRating)
+    if (stars < 1 || stars > starCount || stars == m_hoverRating)
         return;
-    _hoverRating = stars;
+    m_hoverRating = stars;
     Q_EMIT ratingChanged();
 }
 
 void InlineStarRatingViewModel::unhover(int stars)
 {
-    if (stars != _hoverRating || stars == 0)
+    if (stars != m_hoverRating || stars == 0)
         return;
-    _hoverRating = 0;
+    m_hoverRating = 0;
     Q_EMIT ratingChanged();
 }
 
 void InlineStarRatingViewModel::submit()
 {
-    _submitVote(_selectedRating);
+    submitVote(m_selectedRating);
 }
 
 QString InlineStarRatingViewModel::starName(int stars)
@@ -58,9 +58,9 @@ QString InlineStarRatingViewModel::starName(int stars)
     return stars == 1 ? u"1 estrella"_s : u"%1 estrellas"_s.arg(stars);
 }
 
-QCoro::Task<void> InlineStarRatingViewModel::_submitVote(int rating)
+QCoro::Task<void> InlineStarRatingViewModel::submitVote(int rating)
 {
-    if (rating == 0 || _isSubmitting)
+    if (rating == 0 || m_isSubmitting)
         co_return;
     setSubmitting(true);
 
@@ -94,9 +94,9 @@ QCoro::Task<void> InlineStarRatingViewModel::_submitVote(int rating)
 
 void InlineStarRatingViewModel::setSubmitting(bool submitting)
 {
-    if (submitting == _isSubmitting)
+    if (submitting == m_isSubmitting)
         return;
-    _isSubmitting = submitting;
+    m_isSubmitting = submitting;
     Q_EMIT isSubmittingChanged();
 }
 

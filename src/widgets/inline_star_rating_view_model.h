@@ -30,12 +30,12 @@ public:
 
     QString sessionId() const { return m_sessionId; }
     void setSessionId(const QString &sessionId);
-    int selectedRating() const { return _selectedRating; }
-    int hoverRating() const { return _hoverRating; }
-    int litStars() const { return std::max(_selectedRating, _hoverRating); }
+    int selectedRating() const { return m_selectedRating; }
+    int hoverRating() const { return m_hoverRating; }
+    int litStars() const { return std::max(m_selectedRating, m_hoverRating); }
     QString ratingText() const;
-    bool canSubmit() const { return _selectedRating != 0; }
-    bool isSubmitting() const { return _isSubmitting; }
+    bool canSubmit() const { return m_selectedRating != 0; }
+    bool isSubmitting() const { return m_isSubmitting; }
 
     Q_INVOKABLE void select(int stars);
     // The pointer entered the star of `stars`.
@@ -55,13 +55,13 @@ protected:
     void start() override {}
 
 private:
-    QCoro::Task<void> _submitVote(int rating);
+    QCoro::Task<void> submitVote(int rating);
     void setSubmitting(bool submitting);
 
     QString m_sessionId;
-    int _selectedRating = 0;
-    int _hoverRating = 0;
-    bool _isSubmitting = false;
+    int m_selectedRating = 0;
+    int m_hoverRating = 0;
+    bool m_isSubmitting = false;
 };
 
 } // namespace sonovela

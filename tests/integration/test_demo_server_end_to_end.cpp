@@ -1,9 +1,16 @@
 #include "app/demo_server.h"
+#include "features/collectives/create_collective_view_model.h"
+#include "features/collectives/join_collective_view_model.h"
+#include "features/collectives/join_dialog_view_model.h"
 #include "features/discover/discover_view_model.h"
+#include "features/my_lists/discovered_sessions_view_model.h"
+#include "features/my_lists/pending_rating_sessions_view_model.h"
+#include "features/top_sessions/top10_view_model.h"
 #include "widgets/inline_star_rating_view_model.h"
 #include "app/seed.h"
 #include "services/auth_service.h"
 #include "services/player/player_notifier.h"
+#include "services/profile_queries.h"
 #include "services/session_queries.h"
 #include "services/session_service.h"
 #include "test_environment.h"
@@ -24,6 +31,23 @@ bool waitForData(const Subscription<T> &subscription)
 {
     return QTest::qWaitFor([&subscription] { return !subscription.value().isLoading(); }, 10000)
            && subscription.value().hasData();
+}
+
+// Signs the seed listener in on `env`, against the demo server.
+bool signInListener(TestEnvironment &env, const QUrl &baseUrl)
+{
+    env.requestTimeout = std::chrono::hours(1);
+    env.baseUrl = baseUrl;
+    AuthNotifier &auth = env.container.read(authStateProvider);
+    if (!QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::unauthenticated; }, 10000))
+        return false;
+    await(auth.login(server::seed::listenerEmail, listenerPassword));
+    return auth.state() == AuthStatus::authenticated;
+}
+
+QString rowText(const QAbstractItemModel &rows, int row, int role)
+{
+    return rows.index(row, 0).data(role).toString();
 }
 
 PlayableItem itemFor(const AnonymizedSession &session, bool discoverContext)
@@ -123,6 +147,120 @@ private Q_SLOTS:
         QVERIFY(waitForData(pending));
         for (const AnonymizedSession &session : *pending.value().value())
             QVERIFY(session.id() != toVote.id());
+    }
+
+    // A vote from a pending row moves the session to the discovered list, with its DJ, average and
+    // the listener's stars; the TOP 10 ranks the server's best from #1.
+    void aPendingRowsVoteShowsInTheDiscoveredListAndTheTop10IsRanked()
+    {
+        TestEnvironment env;
+        QVERIFY(signInListener(env, QUrl(demo->baseUrl())));
+
+        PendingRatingSessionsViewModel pending;
+        pending.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(pending.status(), ListStatus::Ready, 10000);
+        const QString sessionId = rowText(*pending.rows(), 0, SessionListModel::SessionIdRole);
+        const int pendingBefore = pending.rows()->rowCount();
+        InlineStarRatingViewModel rating;
+        rating.attach(env.container);
+        rating.setSessionId(sessionId);
+        rating.select(6);
+        rating.submit();
+        QTRY_COMPARE_WITH_TIMEOUT(pending.rows()->rowCount(), pendingBefore - 1, 10000);
+        for (int row = 0; row < pending.rows()->rowCount(); ++row)
+            QVERIFY(rowText(*pending.rows(), row, SessionListModel::SessionIdRole) != sessionId);
+
+        DiscoveredSessionsViewModel discovered;
+        discovered.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(discovered.status(), ListStatus::Ready, 10000);
+        const DetailedSessionRowsModel &rows = *discovered.rows();
+        int found = -1;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rowText(rows, row, SessionListModel::SessionIdRole) == sessionId)
+                found = row;
+        }
+        QVERIFY(found >= 0);
+        const DetailedSession details = await(env.container.read(sessionServiceProvider).getSessionDetails(sessionId));
+        QVERIFY(details.djUsername().has_value());
+        QCOMPARE(rowText(rows, found, SessionListModel::TitleRole), details.title());
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::ByLineRole), u"Por: "_s + *details.djUsername());
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::RatingLineRole),
+                 u"Media: %1 (%2 votos)"_s.arg(QString::number(details.averageRating(), 'f', 1)).arg(details.totalVotes()));
+        QVERIFY(details.totalVotes() >= 1);
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::OwnVoteLineRole), u"Tu voto: 6 estrellas"_s);
+
+        Top10ViewModel top10;
+        top10.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(top10.status(), ListStatus::Ready, 10000);
+        const QList<DetailedSession> ranking = await(env.container.read(sessionServiceProvider).getTop10Sessions());
+        QCOMPARE(top10.rows()->rowCount(), ranking.size());
+        QCOMPARE(rowText(*top10.rows(), 0, DetailedSessionRowsModel::RankRole), u"#1"_s);
+        for (int row = 0; row < ranking.size(); ++row)
+            QCOMPARE(rowText(*top10.rows(), row, SessionListModel::SessionIdRole), QString::number(ranking[row].id()));
+    }
+
+    void createACollectiveLeaveToTheMainOneAndJoinAgainWithTheKey()
+    {
+        TestEnvironment env;
+        env.baseUrl = QUrl(demo->baseUrl());
+        AuthNotifier &auth = env.container.read(authStateProvider);
+        QTRY_COMPARE(auth.state(), AuthStatus::unauthenticated);
+        await(auth.login(server::seed::listenerEmail, listenerPassword));
+        auto profile = env.container.subscribe(userProfileProvider);
+        const auto collectiveOf = [&profile]() -> QString {
+            const std::optional<User> &user = *profile.value().value();
+            return user && user->collective() ? user->collective()->name() : QString();
+        };
+        QVERIFY(waitForData(profile));
+        QCOMPARE(collectiveOf(), u"Sonovela"_s);
+
+        // Creation: the listener founds a collective and is its member at once.
+        CreateCollectiveViewModel create;
+        create.attach(env.container);
+        create.setName(u" Colectivo Extremo "_s);
+        create.setBio(u"De punta a punta"_s);
+        create.setPassword(u"clave extremo"_s);
+        create.submitForm();
+        QTRY_VERIFY(!create.busy());
+        QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
+        const qint64 createdId = profile.value().value()->value().collective()->id();
+
+        // The join list has it; leaving goes back to the main collective without a key.
+        JoinCollectiveViewModel list;
+        list.attach(env.container);
+        QTRY_COMPARE(list.status(), ListStatus::Ready);
+        std::optional<qint64> mainId;
+        bool listed = false;
+        for (int row = 0; row < list.rows()->rowCount(); ++row) {
+            const Collective &collective = list.rows()->collectiveAt(row);
+            if (collective.name() == JoinDialogViewModel::defaultCollectiveName)
+                mainId = collective.id();
+            listed = listed || collective.id() == createdId;
+        }
+        QVERIFY(mainId && listed);
+        JoinDialogViewModel leave;
+        leave.setCollectiveId(*mainId);
+        leave.setCollectiveName(JoinDialogViewModel::defaultCollectiveName);
+        leave.attach(env.container);
+        leave.submitJoin();
+        QTRY_VERIFY(!leave.busy());
+        QCOMPARE(leave.keyError(), QString());
+        QTRY_COMPARE(collectiveOf(), u"Sonovela"_s);
+
+        // Back into the new collective: a wrong key is refused, the right one lets the listener in.
+        JoinDialogViewModel join;
+        join.setCollectiveId(createdId);
+        join.setCollectiveName(u"Colectivo Extremo"_s);
+        join.attach(env.container);
+        join.setPassword(u"clave extremo "_s);
+        join.submitJoin();
+        QTRY_VERIFY(!join.busy());
+        QCOMPARE(join.keyError(), u"La clave de acceso no es correcta."_s);
+        join.setPassword(u"clave extremo"_s);
+        join.submitJoin();
+        QTRY_VERIFY(!join.busy());
+        QCOMPARE(join.keyError(), QString());
+        QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
     }
 };
 

@@ -19,17 +19,18 @@ namespace {
 
 const QString cannotConnect = u"Exception: No se pudo conectar con el servidor."_s;
 
-QCoro::Task<QJsonValue> call(ApiService &api, const QByteArray &method, const QString &path)
+QCoro::Task<QJsonValue> call(ApiService &api, const QByteArray &method, const QString &path,
+                             ApiService::TokenRenewal renewal)
 {
     if (method == "GET")
         return api.get(path);
     if (method == "DELETE")
         return api.deleteResource(path);
     if (method == "PUT")
-        return api.put(path, {});
+        return api.put(path, {}, renewal);
     if (method == "PATCH")
         return api.patch(path, {});
-    return api.post(path, {});
+    return api.post(path, {}, renewal);
 }
 
 } // namespace
@@ -45,39 +46,43 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<ApiService::TokenRenewal>("renewal");
         QTest::addColumn<QString>("expected");
 
         const QByteArray json = "application/json";
+        const auto allowed = ApiService::TokenRenewal::allowed;
+        // Sign-in and registration are sent this way by the authentication service.
+        const auto never = ApiService::TokenRenewal::never;
         QTest::newRow("error member") << QByteArray("GET") << u"/sessions"_s << 400
                                       << QByteArray(R"({"error":"Falta el género.","msg":"no"})") << json
-                                      << u"Exception: Falta el género."_s;
+                                      << allowed << u"Exception: Falta el género."_s;
         QTest::newRow("only msg") << QByteArray("GET") << u"/sessions"_s << 422 << QByteArray(R"({"msg":"Solo msg"})")
-                                  << json << u"Exception: Solo msg"_s;
+                                  << json << allowed << u"Exception: Solo msg"_s;
         QTest::newRow("error null, msg text")
             << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":null,"msg":"Desde msg"})") << json
-            << u"Exception: Desde msg"_s;
+            << allowed << u"Exception: Desde msg"_s;
         QTest::newRow("only message is not read")
             << QByteArray("GET") << u"/sessions"_s << 500 << QByteArray(R"({"message":"ignorado"})") << json
-            << u"Exception: Respuesta errónea del servidor."_s;
+            << allowed << u"Exception: Respuesta errónea del servidor."_s;
         QTest::newRow("error of another JSON type")
             << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":42})") << json
-            << u"Exception: 42"_s;
+            << allowed << u"Exception: 42"_s;
         QTest::newRow("401 on login") << QByteArray("POST") << u"/auth/login"_s << 401
                                       << QByteArray(R"({"error":"credenciales"})") << json
-                                      << u"Exception: Usuario o contraseña incorrectos."_s;
+                                      << never << u"Exception: Usuario o contraseña incorrectos."_s;
         QTest::newRow("401 on login without JSON object")
             << QByteArray("POST") << u"/auth/login"_s << 401 << QByteArray("denied") << QByteArray("text/plain")
-            << cannotConnect;
+            << never << cannotConnect;
         QTest::newRow("401 on register is not renewed")
             << QByteArray("POST") << u"/auth/register"_s << 401 << QByteArray(R"({"error":"Ya existe."})") << json
-            << u"Exception: Ya existe."_s;
+            << never << u"Exception: Ya existe."_s;
         QTest::newRow("502 with HTML") << QByteArray("GET") << u"/sessions"_s << 502
                                        << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html")
-                                       << cannotConnect;
+                                       << allowed << cannotConnect;
         QTest::newRow("JSON array body") << QByteArray("DELETE") << u"/collectives/3"_s << 400
-                                         << QByteArray(R"(["error"])") << json << cannotConnect;
+                                         << QByteArray(R"(["error"])") << json << allowed << cannotConnect;
         QTest::newRow("empty body") << QByteArray("PUT") << u"/profile/me"_s << 500 << QByteArray() << json
-                                    << cannotConnect;
+                                    << allowed << cannotConnect;
     }
 
     void failureTextFollowsTheAnswer()
@@ -87,13 +92,14 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, contentType);
+        QFETCH(ApiService::TokenRenewal, renewal);
         QFETCH(QString, expected);
 
         TestEnvironment env;
         env.server.enqueue(method, path, {status, body, contentType, {}});
         ApiService &api = env.container.read(apiServiceProvider);
 
-        QCOMPARE(failureOf(call(api, method, path)), expected);
+        QCOMPARE(failureOf(call(api, method, path, renewal)), expected);
         QVERIFY(env.server.requestsTo("POST", u"/auth/refresh"_s).isEmpty());
     }
 

@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("answer not an object") << 200 << QByteArray("[]") << false << u"Error en el registro."_s;
         QTest::newRow("conflict") << 409 << QByteArray(R"({"error":"El correo ya existe."})") << false
                                   << u"El correo ya existe."_s;
+        QTest::newRow("401 is not a reason to renew") << 401 << QByteArray(R"({"error":"Ya existe."})") << false
+                                                      << u"Ya existe."_s;
         QTest::newRow("gateway error") << 502 << QByteArray("<html/>") << false
                                        << u"No se pudo conectar con el servidor."_s;
     }

@@ -1,5 +1,6 @@
 #include "record_json_samples.h"
 #include "service_test_support.h"
+#include "services/achievement_service.h"
 #include "services/api_service.h"
 #include "services/collective_service.h"
 #include "services/profile_service.h"
@@ -52,14 +53,19 @@ CollectiveService &collectives(Container &container)
     return container.read(collectiveServiceProvider);
 }
 
-ApiService &api(Container &container)
+ProfileService &profiles(Container &container)
 {
-    return container.read(apiServiceProvider);
+    return container.read(profileServiceProvider);
+}
+
+AchievementService &achievements(Container &container)
+{
+    return container.read(achievementServiceProvider);
 }
 
 Operation updateProfile(const QString &bio, bool isDj, const QMap<QString, QString> &links)
 {
-    return [=](Container &c) { return describedDone(profileRequests::updateProfile(api(c), bio, isDj, links)); };
+    return [=](Container &c) { return describedDone(profiles(c).updateProfile(bio, isDj, links)); };
 }
 
 } // namespace
@@ -134,19 +140,19 @@ private Q_SLOTS:
             << jsonArray({fullUser, edited(fullUser, {{u"id"_s, "18"}, {u"username"_s, "\"oyente\""}})})
             << u"17 dj_nocturna, 18 oyente"_s;
         QTest::newRow("achievements")
-            << Operation([](Container &c) { return described(api(c).getAchievements(), describeAchievements); })
+            << Operation([](Container &c) { return described(achievements(c).getAchievements(), describeAchievements); })
             << QByteArray("GET") << u"/achievements"_s << noBody << jsonArray({fullAchievement, locked})
             << u"5 Oído fino desbloqueado, 6 Oído fino bloqueado"_s;
         QTest::newRow("unlocked achievements")
-            << Operation([](Container &c) { return described(api(c).getUnlockedAchievements(), describeAchievements); })
+            << Operation([](Container &c) { return described(achievements(c).getUnlockedAchievements(), describeAchievements); })
             << QByteArray("GET") << u"/achievements/my-unlocked"_s << noBody << jsonArray({fullAchievement})
             << u"5 Oído fino desbloqueado"_s;
         QTest::newRow("DJ session synchronisation")
-            << Operation([](Container &c) { return describedDone(profileRequests::requestDjSync(api(c))); })
+            << Operation([](Container &c) { return describedDone(profiles(c).requestDjSync()); })
             << QByteArray("POST") << u"/profile/me/dj/sync-sessions"_s << QByteArray("{}")
             << QByteArray(R"({"message":"Sincronización iniciada"})") << u"hecho"_s;
         QTest::newRow("rating visibility")
-            << Operation([](Container &c) { return describedDone(profileRequests::updateRatingVisibility(api(c), true)); })
+            << Operation([](Container &c) { return describedDone(profiles(c).updateRatingVisibility(true)); })
             << QByteArray("PUT") << u"/profile/me/dj/settings/rating-visibility"_s
             << QByteArray(R"({"is_public":true})") << QByteArray("{}") << u"hecho"_s;
     }
@@ -199,12 +205,12 @@ private Q_SLOTS:
         QTest::newRow("drive link trimmed")
             << Operation([](Container &c) {
                    return describedDone(
-                       profileRequests::updateDriveLink(api(c), u" https://drive.google.com/drive/folders/abc "_s));
+                       profiles(c).updateDriveLink(u" https://drive.google.com/drive/folders/abc "_s));
                })
             << put << drivePath
             << QByteArray("{\"drive_folder_link\":\"https://drive.google.com/drive/folders/abc\"}");
         QTest::newRow("blank drive link is null")
-            << Operation([](Container &c) { return describedDone(profileRequests::updateDriveLink(api(c), u"  "_s)); })
+            << Operation([](Container &c) { return describedDone(profiles(c).updateDriveLink(u"  "_s)); })
             << put << drivePath << QByteArray(R"({"drive_folder_link":null})");
     }
 
@@ -237,7 +243,7 @@ private Q_SLOTS:
         QTest::newRow("profile picture")
             << Operation([](Container &c) {
                    PickedFile picture{u"portada.png"_s, "PNG…"};
-                   return describedDone(profileRequests::uploadProfilePicture(api(c), std::move(picture)));
+                   return describedDone(profiles(c).uploadProfilePicture(std::move(picture)));
                })
             << u"/profile/me/picture"_s << u"profile_picture"_s;
     }
@@ -294,10 +300,10 @@ private Q_SLOTS:
             << QByteArray("PUT") << u"/collectives/3"_s << fullCollective
             << u"Dato inesperado en \"collective\": se esperaba un objeto, pero no está presente."_s;
         QTest::newRow("achievements as an object")
-            << Operation([](Container &c) { return described(api(c).getAchievements(), describeAchievements); })
+            << Operation([](Container &c) { return described(achievements(c).getAchievements(), describeAchievements); })
             << QByteArray("GET") << u"/achievements"_s << fullAchievement << objectForList;
         QTest::newRow("unlocked achievement with a bad date")
-            << Operation([](Container &c) { return described(api(c).getUnlockedAchievements(), describeAchievements); })
+            << Operation([](Container &c) { return described(achievements(c).getUnlockedAchievements(), describeAchievements); })
             << QByteArray("GET") << u"/achievements/my-unlocked"_s
             << jsonArray({edited(fullAchievement, {{u"unlocked_at"_s, "\"ayer\""}})})
             << u"Dato inesperado en \"[0].unlocked_at\": se esperaba un texto con fecha ISO 8601, "

@@ -1,9 +1,8 @@
 #include "record_json_samples.h"
 #include "service_test_support.h"
 #include "services/achievement_queries.h"
-#include "services/collective_service.h"
-#include "services/profile_service.h"
-#include "services/user_profile_provider.h"
+#include "services/collective_queries.h"
+#include "services/profile_queries.h"
 
 #include <QTest>
 
@@ -131,8 +130,26 @@ private Q_SLOTS:
         const auto missing = env.container.subscribe(publicDjProfileProvider, qint64(18));
         QVERIFY(settles(found));
         QVERIFY(settles(missing));
-        QCOMPARE(found.value().value()->username(), u"dj_nocturna"_s);
+        QCOMPARE((*found.value().value())->username(), u"dj_nocturna"_s);
         QCOMPARE(missing.value().errorText(), u"Exception: DJ no encontrado."_s);
+    }
+
+    void publicDjProfileAnsweredWithNothingIsNone_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void publicDjProfileAnsweredWithNothingIsNone()
+    {
+        QFETCH(QByteArray, body);
+        TestEnvironment env;
+        env.server.answer("GET", u"/djs/17/profile"_s, 200, body);
+        const auto profile = env.container.subscribe(publicDjProfileProvider, qint64(17));
+        QVERIFY(settles(profile));
+        QVERIFY(profile.value().hasData());
+        QCOMPARE(*profile.value().value(), std::nullopt);
     }
 
     void collectivesAnsweredWithAnObjectFail()

@@ -1,7 +1,7 @@
 #include "record_json_samples.h"
 #include "service_test_support.h"
 #include "services/session_queries.h"
-#include "services/user_profile_provider.h"
+#include "services/profile_queries.h"
 
 #include <QTest>
 

@@ -78,10 +78,22 @@ Collectives::Row Collectives::findOwnedBy(qint64 userId, qint64 collectiveId) co
     return row;
 }
 
+Collectives::Row Collectives::findEditableBy(qint64 userId, qint64 collectiveId) const
+{
+    if (find(collectiveId).isMain)
+        throw ApiError::forbidden(u"El colectivo principal no se puede editar ni eliminar."_s);
+    return findOwnedBy(userId, collectiveId);
+}
+
 void Collectives::checkNameIsFree(const QString &name, qint64 exceptId) const
 {
-    if (m_db.queryInteger("SELECT 1 FROM collectives WHERE name = ? AND id <> ?", name, exceptId))
-        throw ApiError::conflict(u"Ya existe un colectivo con ese nombre."_s);
+    // Compared here, not in SQL: SQLite's NOCASE folds only ASCII letters ("Ñu" and "ñu" would differ).
+    Statement others = m_db.prepare("SELECT name FROM collectives WHERE id <> ?");
+    others.bindAll(exceptId);
+    while (others.next()) {
+        if (others.text(0).compare(name, Qt::CaseInsensitive) == 0)
+            throw ApiError::conflict(u"Ya existe un colectivo con ese nombre."_s);
+    }
 }
 
 void Collectives::moveToMain(std::string_view whereClause, qint64 id)
@@ -115,14 +127,14 @@ qint64 Collectives::create(qint64 creatorId, const QString &name, const QString 
 void Collectives::update(qint64 userId, qint64 collectiveId, const QString &name, const QString &bio,
                          const std::optional<QString> &newKey)
 {
-    findOwnedBy(userId, collectiveId);
+    findEditableBy(userId, collectiveId);
     const QString cleanName = checkedName(name);
     checkBio(bio);
     if (newKey)
         checkKey(*newKey);
     const std::optional<QString> newKeyHash = newKey ? std::optional(m_hasher.hash(*newKey)) : std::nullopt;
     Database::Transaction transaction(m_db);
-    findOwnedBy(userId, collectiveId);
+    findEditableBy(userId, collectiveId);
     checkNameIsFree(cleanName, collectiveId);
     m_db.execute("UPDATE collectives SET name = ?, bio = ? WHERE id = ?", cleanName, bio.trimmed(), collectiveId);
     if (newKeyHash)
@@ -132,12 +144,12 @@ void Collectives::update(qint64 userId, qint64 collectiveId, const QString &name
 
 QString Collectives::setPicture(qint64 userId, qint64 collectiveId, const QByteArray &bytes)
 {
-    findOwnedBy(userId, collectiveId);
+    findEditableBy(userId, collectiveId);
     const QString fileName = m_pictures.storeUpload(bytes);
     std::optional<QString> previous;
     try {
         Database::Transaction transaction(m_db);
-        previous = findOwnedBy(userId, collectiveId).picture;
+        previous = findEditableBy(userId, collectiveId).picture;
         m_db.execute("UPDATE collectives SET picture_path = ? WHERE id = ?", fileName, collectiveId);
         transaction.commit();
     } catch (...) {
@@ -151,8 +163,9 @@ QString Collectives::setPicture(qint64 userId, qint64 collectiveId, const QByteA
 
 QString Collectives::remove(qint64 userId, qint64 collectiveId)
 {
+    // Nobody may be left in a collective that no longer exists: both changes or neither.
     Database::Transaction transaction(m_db);
-    const Row row = findOwnedBy(userId, collectiveId);
+    const Row row = findEditableBy(userId, collectiveId);
     moveToMain("WHERE collective_id = ?", collectiveId);
     m_db.execute("DELETE FROM collectives WHERE id = ?", collectiveId);
     transaction.commit();

@@ -16,7 +16,8 @@ class PasswordHasher;
 }
 
 // DJ collectives. Everyone belongs to exactly one; the main collective "Sonovela" always exists,
-// has no creator and needs no key. Only a collective's creator edits it, deletes it or expels members.
+// has no creator, needs no key and can be neither edited nor deleted. Only a collective's creator edits it,
+// deletes it or expels members. Names are unique ignoring case.
 class Collectives {
 public:
     static inline const QString mainName = QStringLiteral("Sonovela");
@@ -47,6 +48,8 @@ private:
     };
     Row find(qint64 collectiveId) const;
     Row findOwnedBy(qint64 userId, qint64 collectiveId) const;
+    // The creator's own collective, never the main one.
+    Row findEditableBy(qint64 userId, qint64 collectiveId) const;
     void checkNameIsFree(const QString &name, qint64 exceptId) const;
     void requireNotMember(qint64 userId, qint64 collectiveId) const;
     void moveToMain(std::string_view whereClause, qint64 id);

@@ -32,7 +32,7 @@ void LoginViewModel::submit()
 {
     if (m_busy || !validate())
         return;
-    _loginUser();
+    loginUser();
 }
 
 void LoginViewModel::openRegistration()
@@ -49,7 +49,7 @@ bool LoginViewModel::validate()
     return m_emailError.isEmpty() && m_passwordError.isEmpty();
 }
 
-QCoro::Task<void> LoginViewModel::_loginUser()
+QCoro::Task<void> LoginViewModel::loginUser()
 {
     QPointer<LoginViewModel> self(this);
     setBusy(true);

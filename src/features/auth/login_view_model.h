@@ -47,7 +47,7 @@ protected:
 
 private:
     bool validate();
-    QCoro::Task<void> _loginUser();
+    QCoro::Task<void> loginUser();
     void setErrorText(const QString &text);
     void setBusy(bool busy);
 

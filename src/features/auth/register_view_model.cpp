@@ -14,7 +14,7 @@ void RegisterViewModel::submit()
 {
     if (m_busy || !validate())
         return;
-    _registerUser();
+    registerUser();
 }
 
 void RegisterViewModel::backToLogin()
@@ -34,7 +34,7 @@ bool RegisterViewModel::validate()
         && m_confirmationError.isEmpty();
 }
 
-QCoro::Task<void> RegisterViewModel::_registerUser()
+QCoro::Task<void> RegisterViewModel::registerUser()
 {
     QPointer<RegisterViewModel> self(this);
     // Taken before the request: the outcome is reported through them after the await.

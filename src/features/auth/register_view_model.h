@@ -52,7 +52,7 @@ protected:
 
 private:
     bool validate();
-    QCoro::Task<void> _registerUser();
+    QCoro::Task<void> registerUser();
     void setBusy(bool busy);
 
     QString m_username;

@@ -46,7 +46,7 @@ public:
     using ViewModel::ViewModel;
 
     // "--:--" without a duration; hours only when there are any: 04:07, 01:05:09.
-    static QString _formatDuration(std::optional<Milliseconds> duration);
+    static QString formatDuration(std::optional<Milliseconds> duration);
 
     QString appBarTitle() const;
     QString title() const;
@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void skipBack();
     Q_INVOKABLE void skipForward();
     Q_INVOKABLE void seek(double positionMs);
+    // The arrow keys' jump: from the current position, kept within the audio.
+    Q_INVOKABLE void seekBy(double offsetMs);
     Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void close();
     Q_INVOKABLE void reportCoverFailure() const;

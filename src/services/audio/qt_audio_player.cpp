@@ -1,5 +1,7 @@
 #include "services/audio/qt_audio_player.h"
 
+#include "services/audio/stream_address.h"
+
 #include <QAudioOutput>
 #include <QLoggingCategory>
 
@@ -19,13 +21,6 @@ void preferGStreamerBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-}
-
-// Only network streams: Qt's backends would also open file:, data: or qrc: URLs handed out by a server.
-bool isStreamUrl(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http"_s || scheme == u"https"_s);
 }
 
 } // namespace
@@ -55,7 +50,7 @@ QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
 {
     if (m_disposed)
         throw AudioSourceError("the audio output is disposed");
-    if (!isStreamUrl(url))
+    if (!isStreamAddress(url))
         throw AudioSourceError("only http and https audio streams can be played");
 
     settleLoad(u"replaced by another source"_s);

@@ -4,6 +4,7 @@
 
 #include "models/detailed_session.h"
 #include "services/audio/audio_handler.h"
+#include "services/player/listening_thresholds.h"
 #include "services/player/playable_item_extras.h"
 #include "services/session_service.h"
 
@@ -14,65 +15,66 @@ using namespace std::chrono_literals;
 
 namespace sonovela {
 
-namespace {
-
-constexpr Milliseconds listenTick = 1s;
-constexpr Milliseconds progressSavePeriod = 15s;
-constexpr qint64 votableThresholdSeconds = 1200;
-
-} // namespace
-
-void PlayerNotifier::_startListenTimer()
+void PlayerNotifier::startListenTimer()
 {
-    _stopListenTimer();
+    stopListenTimer();
     const PlayableItem *item = state().currentItem();
     if (state().isPlaying && item && extras::flag(*item, extras::isFromDiscoverContext))
-        _listenTimer = m_scheduler.periodic(listenTick, [this] { onListenTick(); });
+        m_listenTimer = m_scheduler.periodic(listening::tick, [this] { onListenTick(); });
 }
 
-void PlayerNotifier::_stopListenTimer()
+void PlayerNotifier::stopListenTimer()
 {
-    _listenTimer.reset();
+    m_listenTimer.reset();
 }
 
 void PlayerNotifier::onListenTick()
 {
-    _listenedDuration += listenTick;
-    publish({.currentSessionListenedDuration = _listenedDuration});
-    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(_listenedDuration).count();
-    if (seconds >= votableThresholdSeconds && !state().votableSessionId && _trackedSessionId) {
-        publish({.votableSessionId = _trackedSessionId});
-        _sessionService.recordSessionInteraction(*_trackedSessionId, u"pending_rating_prompted"_s);
-        _stopListenTimer();
+    m_listenedDuration += listening::tick;
+    publish({.currentSessionListenedDuration = m_listenedDuration});
+    if (m_listenedDuration >= listening::votableThreshold && !state().votableSessionId && m_trackedSessionId) {
+        publish({.votableSessionId = m_trackedSessionId});
+        m_sessionService.recordSessionInteraction(*m_trackedSessionId, u"pending_rating_prompted"_s);
+        stopListenTimer();
     }
 }
 
-void PlayerNotifier::_startProgressSaveTimer()
+void PlayerNotifier::startProgressSaveTimer()
 {
-    _stopProgressSaveTimer();
+    stopProgressSaveTimer();
     const PlayableItem *item = state().currentItem();
     if (item && extras::flag(*item, extras::isOwnDjSession))
         return; // own sessions are never saved
     if (state().currentSessionId)
-        _progressSaveTimer = m_scheduler.periodic(progressSavePeriod, [this] { onProgressSaveTick(); });
+        m_progressSaveTimer = m_scheduler.periodic(listening::progressSavePeriod, [this] { onProgressSaveTick(); });
 }
 
-void PlayerNotifier::_stopProgressSaveTimer()
+void PlayerNotifier::stopProgressSaveTimer()
 {
-    _progressSaveTimer.reset();
+    m_progressSaveTimer.reset();
+}
+
+void PlayerNotifier::saveProgressAndStopSaving()
+{
+    stopProgressSaveTimer();
+    if (isOwnSession())
+        return; // own sessions are never saved
+    const std::optional<QString> sessionId = state().currentSessionId;
+    if (const qint64 positionMs = state().position.count(); sessionId && positionMs > 0)
+        m_sessionService.updateSessionProgress(*sessionId, positionMs);
 }
 
 void PlayerNotifier::onProgressSaveTick()
 {
     if (state().isPlaying && state().currentSessionId)
-        _sessionService.updateSessionProgress(*state().currentSessionId, state().position.count());
+        m_sessionService.updateSessionProgress(*state().currentSessionId, state().position.count());
 }
 
 void PlayerNotifier::clearVotableSession()
 {
-    _stopListenTimer();
-    _listenedDuration = 0ms;
-    _trackedSessionId.reset();
+    stopListenTimer();
+    m_listenedDuration = 0ms;
+    m_trackedSessionId.reset();
     if (state().votableSessionId)
         publish({.currentSessionListenedDuration = 0ms, .clearVotableSession = true});
 }
@@ -96,8 +98,8 @@ QCoro::Task<void> PlayerNotifier::discoverCurrentSession(DetailedSession details
     playlist[*current.currentIndex] = revealed;
     publish({.currentDisplayTitle = revealed.title, .currentPlaylist = playlist});
 
-    if (!_useDirectPlayer)
-        co_await _audioHandler.updateMediaItem(revealed);
+    if (!m_useDirectPlayer)
+        co_await m_audioHandler.updateMediaItem(revealed);
 }
 
 } // namespace sonovela

@@ -5,6 +5,8 @@
 #include "services/audio/audio_player.h"
 #include "services/audio/audio_player_provider.h"
 #include "services/audio/my_audio_handler.h"
+#include "services/audio/stream_address.h"
+#include "services/player/listening_thresholds.h"
 #include "services/player/playback_error.h"
 #include "services/player/playable_item_extras.h"
 #include "services/session_service.h"
@@ -36,34 +38,28 @@ PlaybackPhase phaseFor(AudioPlayerState event)
     return PlaybackPhase::idle;
 }
 
-// Qt Multimedia would also open file:, data: or qrc: addresses handed out by a server.
-bool isStreamableUrl(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) && !url.host().isEmpty();
-}
-
 } // namespace
 
 PlayerNotifier::PlayerNotifier(Container &container, OutputPath path)
     : StateNotifier(PlayerStateDetails{})
     , m_container(container)
-    , _audioHandler(container.read(audioHandlerProvider))
-    , _audioPlayer(container.read(audioPlayerProvider))
-    , _useDirectPlayer(path == OutputPath::directPlayer)
-    , _sessionService(container.read(sessionServiceProvider))
+    , m_audioHandler(container.read(audioHandlerProvider))
+    , m_audioPlayer(container.read(audioPlayerProvider))
+    , m_useDirectPlayer(path == OutputPath::directPlayer)
+    , m_sessionService(container.read(sessionServiceProvider))
     , m_scheduler(container.read(schedulerProvider))
 {
-    if (_useDirectPlayer) {
-        connect(&_audioPlayer, &AudioPlayer::stateChanged, this, &PlayerNotifier::onPlayerState);
-        connect(&_audioPlayer, &AudioPlayer::playbackFailed, this, &PlayerNotifier::onPlayerFailed);
-        connect(&_audioPlayer, &AudioPlayer::positionChanged, this,
+    if (m_useDirectPlayer) {
+        connect(&m_audioPlayer, &AudioPlayer::stateChanged, this, &PlayerNotifier::onPlayerState);
+        connect(&m_audioPlayer, &AudioPlayer::playbackFailed, this, &PlayerNotifier::onPlayerFailed);
+        connect(&m_audioPlayer, &AudioPlayer::positionChanged, this,
                 [this](Milliseconds position) { publish({.position = position}); });
-        connect(&_audioPlayer, &AudioPlayer::durationChanged, this,
+        connect(&m_audioPlayer, &AudioPlayer::durationChanged, this,
                 [this](Milliseconds duration) { publish({.duration = duration}); });
         // The output keeps a source loaded after its end or a stop by itself: nothing to set.
     } else {
-        connect(&_audioHandler, &AudioHandler::playbackStateChanged, this, &PlayerNotifier::onHandlerPlaybackState);
-        connect(&_audioHandler, &AudioHandler::currentItemChanged, this, &PlayerNotifier::onHandlerCurrentItem);
+        connect(&m_audioHandler, &AudioHandler::playbackStateChanged, this, &PlayerNotifier::onHandlerPlaybackState);
+        connect(&m_audioHandler, &AudioHandler::currentItemChanged, this, &PlayerNotifier::onHandlerCurrentItem);
     }
 }
 
@@ -99,7 +95,7 @@ void PlayerNotifier::onPlayerFailed()
     // A broken stream is no completion: move on by the failure rules of a start.
     publish({.isPlaying = false, .isLoading = false, .processingState = PlaybackPhase::error});
     followPlayingChange(true);
-    if (_isStartingSession) {
+    if (m_isStartingSession) {
         m_sourceFailedWhileStarting = true;
         return;
     }
@@ -123,7 +119,7 @@ void PlayerNotifier::onHandlerCurrentItem(const std::optional<PlayableItem> &ite
 {
     const std::optional<QString> id = item ? extras::text(*item, extras::appSessionId) : std::nullopt;
     if (id != state().currentSessionId)
-        _trackedSessionId = id;
+        m_trackedSessionId = id;
     publish({.duration = item ? item->duration : std::nullopt,
              .currentSessionId = id,
              .currentDisplayTitle = item ? std::optional<QString>(item->title) : std::nullopt});
@@ -133,18 +129,18 @@ void PlayerNotifier::followPlayingChange(bool wasPlaying)
 {
     const bool playing = state().isPlaying;
     if (!wasPlaying && playing) {
-        _startListenTimer();
-        _startProgressSaveTimer();
+        startListenTimer();
+        startProgressSaveTimer();
     } else if (wasPlaying && !playing) {
-        _stopListenTimer();
-        _stopProgressSaveTimer();
+        stopListenTimer();
+        stopProgressSaveTimer();
     }
 }
 
 void PlayerNotifier::reportCompletionAndSkip()
 {
     if (const auto sessionId = state().currentSessionId)
-        _sessionService.markSessionAsCompleted(*sessionId);
+        m_sessionService.markSessionAsCompleted(*sessionId);
     skipToNext(true);
 }
 
@@ -152,14 +148,14 @@ void PlayerNotifier::reportCompletionAndSkip()
 
 QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, QList<PlayableItem> playlist)
 {
-    if (_isStartingSession)
+    if (m_isStartingSession)
         co_return;
-    _isStartingSession = true;
+    m_isStartingSession = true;
     QPointer<PlayerNotifier> self(this);
     // The guard is released however this ends, also by an error that reaches the caller.
     const auto release = qScopeGuard([self] {
         if (self)
-            self->_isStartingSession = false;
+            self->m_isStartingSession = false;
     });
 
     const QString sessionId = extras::requiredText(item, extras::appSessionId);
@@ -171,7 +167,7 @@ QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, Q
         co_return;
     clearVotableSession();
     if (progressMs > 0)
-        _listenedDuration = Milliseconds(progressMs);
+        m_listenedDuration = Milliseconds(progressMs);
 
     bool started = false;
     try {
@@ -182,7 +178,7 @@ QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, Q
     }
     if (!self || started)
         co_return;
-    _isStartingSession = false;
+    m_isStartingSession = false;
     co_await skipToNext();
 }
 
@@ -196,37 +192,37 @@ QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int ind
     };
     m_sourceFailedWhileStarting = false;
 
-    const std::optional<QString> streamUrl = co_await _sessionService.getStreamUrl(driveFileId);
+    const std::optional<QString> streamUrl = co_await m_sessionService.getStreamUrl(driveFileId);
     alive();
     if (!streamUrl)
         throw PlaybackError(u"No se pudo obtener la URL de la sesión."_s);
     const QUrl url(*streamUrl);
-    if (!isStreamableUrl(url))
+    if (!isStreamAddress(url))
         throw PlaybackError(u"La URL de la sesión no es válida."_s);
 
     publish({.duration = item.duration,
              .currentSessionId = sessionId,
              .currentDisplayTitle = item.title,
-             .currentSessionListenedDuration = _listenedDuration,
+             .currentSessionListenedDuration = m_listenedDuration,
              .currentPlaylist = playlist,
              .currentIndex = index});
-    _trackedSessionId = sessionId;
+    m_trackedSessionId = sessionId;
 
-    if (_useDirectPlayer) {
-        co_await _audioPlayer.setSourceUrl(url);
+    if (m_useDirectPlayer) {
+        co_await m_audioPlayer.setSourceUrl(url);
         alive();
         if (progressMs > 0) {
             co_await m_scheduler.sleep(seekSettleDelay);
             alive();
-            co_await _audioPlayer.seek(Milliseconds(progressMs));
+            co_await m_audioPlayer.seek(Milliseconds(progressMs));
             alive();
         }
-        co_await _audioPlayer.resume();
+        co_await m_audioPlayer.resume();
         alive();
         if (m_sourceFailedWhileStarting)
             throw PlaybackError(u"La sesión no se pudo reproducir."_s);
     } else {
-        auto *handler = qobject_cast<MyAudioHandler *>(&_audioHandler);
+        auto *handler = qobject_cast<MyAudioHandler *>(&m_audioHandler);
         if (!handler)
             throw PlaybackError(u"_handler no es del tipo MyAudioHandler."_s);
         PlayableItem streamed = item;
@@ -248,72 +244,63 @@ QCoro::Task<void> PlayerNotifier::stop()
 {
     QPointer<PlayerNotifier> self(this);
     const bool own = isOwnSession();
-    const std::optional<QString> trackedSessionId = _trackedSessionId;
-    const Milliseconds listened = _listenedDuration;
+    const std::optional<QString> trackedSessionId = m_trackedSessionId;
+    const Milliseconds listened = m_listenedDuration;
 
-    if (const auto sessionId = state().currentSessionId; !own && sessionId) {
-        if (const qint64 positionMs = state().position.count(); positionMs > 0)
-            _sessionService.updateSessionProgress(*sessionId, positionMs);
-    }
-    _stopProgressSaveTimer();
-    if (_useDirectPlayer)
-        co_await _audioPlayer.stop();
+    saveProgressAndStopSaving();
+    if (m_useDirectPlayer)
+        co_await m_audioPlayer.stop();
     else
-        co_await _audioHandler.stop();
+        co_await m_audioHandler.stop();
     if (!self)
         co_return;
-    _stopProgressSaveTimer();
 
     replaceState(PlayerStateDetails{.loopMode = state().loopMode});
 
-    const qint64 listenedSeconds = std::chrono::duration_cast<std::chrono::seconds>(listened).count();
-    if (!own && trackedSessionId && listenedSeconds >= 15 && listenedSeconds < 1200)
-        _sessionService.recordSessionInteraction(*trackedSessionId, u"started_listening"_s);
+    if (!own && trackedSessionId && listened >= listening::startedThreshold && listened < listening::votableThreshold)
+        m_sessionService.recordSessionInteraction(*trackedSessionId, u"started_listening"_s);
     clearVotableSession();
 }
 
 QCoro::Task<void> PlayerNotifier::pause()
 {
-    if (!isOwnSession()) {
-        if (const auto sessionId = state().currentSessionId) {
-            if (const qint64 positionMs = state().position.count(); positionMs > 0)
-                _sessionService.updateSessionProgress(*sessionId, positionMs);
-        }
-    }
-    _stopProgressSaveTimer();
-    if (_useDirectPlayer)
-        co_await _audioPlayer.pause();
+    saveProgressAndStopSaving();
+    if (m_useDirectPlayer)
+        co_await m_audioPlayer.pause();
     else
-        co_await _audioHandler.pause();
+        co_await m_audioHandler.pause();
 }
 
 QCoro::Task<void> PlayerNotifier::resume()
 {
-    if (_useDirectPlayer)
-        co_await _audioPlayer.resume();
+    if (m_useDirectPlayer)
+        co_await m_audioPlayer.resume();
     else
-        co_await _audioHandler.play();
+        co_await m_audioHandler.play();
 }
 
 QCoro::Task<void> PlayerNotifier::seek(Milliseconds position)
 {
-    if (_useDirectPlayer)
-        co_await _audioPlayer.seek(position);
+    QPointer<PlayerNotifier> self(this);
+    if (m_useDirectPlayer)
+        co_await m_audioPlayer.seek(position);
     else
-        co_await _audioHandler.seek(position);
+        co_await m_audioHandler.seek(position);
+    if (self)
+        Q_EMIT seeked(position);
 }
 
 QCoro::Task<void> PlayerNotifier::skipToNext(bool fromCompletion)
 {
     const PlayerStateDetails current = state();
     if (current.currentPlaylist.isEmpty() || !current.currentIndex) {
-        if (_useDirectPlayer && !fromCompletion)
+        if (m_useDirectPlayer && !fromCompletion)
             co_await stop();
         co_return;
     }
     switch (current.loopMode) {
     case LoopModeSetting::off:
-        if (_useDirectPlayer || fromCompletion)
+        if (m_useDirectPlayer || fromCompletion)
             co_await stop();
         co_return;
     case LoopModeSetting::sequential:
@@ -332,7 +319,7 @@ QCoro::Task<void> PlayerNotifier::skipToPrevious()
     if (!item || extras::flag(*item, extras::isFromDiscoverContext))
         co_return; // no going back in the discover context
     const std::optional<Milliseconds> position =
-        _useDirectPlayer ? _audioPlayer.currentPosition() : std::optional<Milliseconds>(current.position);
+        m_useDirectPlayer ? m_audioPlayer.currentPosition() : std::optional<Milliseconds>(current.position);
     if (!position || *position <= restartThreshold) {
         if (const int previous = *current.currentIndex - 1; previous >= 0)
             co_await playNewSession(previous, current.currentPlaylist[previous], current.currentPlaylist);
@@ -348,9 +335,17 @@ void PlayerNotifier::setLoopMode(LoopModeSetting mode)
 
 QCoro::Task<void> PlayerNotifier::setVolume(double volume)
 {
-    if (_useDirectPlayer) {
-        co_await _audioPlayer.setVolume(volume);
-    } else if (auto *handler = qobject_cast<MyAudioHandler *>(&_audioHandler)) {
+    const auto noteVolume = [this, volume] {
+        if (volume != m_volume) {
+            m_volume = volume;
+            Q_EMIT volumeChanged();
+        }
+    };
+    if (m_useDirectPlayer) {
+        noteVolume();
+        co_await m_audioPlayer.setVolume(volume);
+    } else if (auto *handler = qobject_cast<MyAudioHandler *>(&m_audioHandler)) {
+        noteVolume();
         co_await handler->setVolume(volume);
     }
 }
@@ -359,11 +354,11 @@ void PlayerNotifier::dispose()
 {
     if (m_disposed)
         return;
-    _progressSaveTimer.reset();
-    _listenTimer.reset();
-    if (_useDirectPlayer) {
-        disconnect(&_audioPlayer, nullptr, this, nullptr);
-        _audioPlayer.dispose();
+    m_progressSaveTimer.reset();
+    m_listenTimer.reset();
+    if (m_useDirectPlayer) {
+        disconnect(&m_audioPlayer, nullptr, this, nullptr);
+        m_audioPlayer.dispose();
     }
     m_disposed = true;
 }

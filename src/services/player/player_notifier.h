@@ -41,6 +41,14 @@ public:
 
     void dispose();
 
+    // The output's volume as last set, full at the start; kept apart from the published state.
+    double volume() const { return m_volume; }
+
+Q_SIGNALS:
+    void volumeChanged();
+    // A seek moved the position to `position` (playing on moves it without this signal).
+    void seeked(sonovela::Milliseconds position);
+
 private:
     // Output events.
     void onPlayerState(AudioPlayerState event);
@@ -58,27 +66,30 @@ private:
     void replaceState(PlayerStateDetails next);
 
     // Listening tracking.
-    void _startListenTimer();
-    void _stopListenTimer();
-    void _startProgressSaveTimer();
-    void _stopProgressSaveTimer();
+    void startListenTimer();
+    void stopListenTimer();
+    void startProgressSaveTimer();
+    void stopProgressSaveTimer();
+    // The save that pausing and stopping share: the position now, and no more periodic saves.
+    void saveProgressAndStopSaving();
     void onListenTick();
     void onProgressSaveTick();
 
     Container &m_container;
-    AudioHandler &_audioHandler;
-    AudioPlayer &_audioPlayer;
-    const bool _useDirectPlayer;
-    SessionService &_sessionService;
+    AudioHandler &m_audioHandler;
+    AudioPlayer &m_audioPlayer;
+    const bool m_useDirectPlayer;
+    SessionService &m_sessionService;
     Scheduler &m_scheduler;
-    TimerPtr _listenTimer;
-    Milliseconds _listenedDuration{0};
-    std::optional<QString> _trackedSessionId;
-    TimerPtr _progressSaveTimer;
-    bool _isStartingSession = false;
+    TimerPtr m_listenTimer;
+    Milliseconds m_listenedDuration{0};
+    std::optional<QString> m_trackedSessionId;
+    TimerPtr m_progressSaveTimer;
+    bool m_isStartingSession = false;
     // The output reported a broken source while a start was still under way.
     bool m_sourceFailedWhileStarting = false;
     bool m_disposed = false;
+    double m_volume = 1.0;
 };
 
 extern const Provider<PlayerNotifier> playerProvider;

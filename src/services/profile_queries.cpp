@@ -1,10 +1,7 @@
-#include "services/user_profile_provider.h"
+#include "services/profile_queries.h"
 
-#include "models/answer_reader.h"
-#include "services/api_service.h"
 #include "services/auth_service.h"
-
-using namespace Qt::StringLiterals;
+#include "services/profile_service.h"
 
 namespace sonovela {
 
@@ -14,19 +11,24 @@ QCoro::Task<std::optional<User>> fetchUserProfile(QueryContext context)
 {
     if (context.watch(authStateProvider) != AuthStatus::authenticated)
         co_return std::nullopt;
-    ApiService &api = context.read(apiServiceProvider);
+    ProfileService &profiles = context.read(profileServiceProvider);
     std::optional<User> profile;
     try {
-        const QJsonValue answer = co_await api.get(u"/profile/me"_s);
-        profile = readRecordAnswer<User>(answer);
+        profile = co_await profiles.getMyProfile();
     } catch (...) {
         // Unreachable server, refused request or malformed answer: no profile to show.
     }
     co_return profile;
 }
 
+QCoro::Task<std::optional<User>> fetchPublicDjProfile(QueryContext context, qint64 djId)
+{
+    return context.read(profileServiceProvider).getPublicDjProfile(djId);
+}
+
 } // namespace
 
 const QueryProvider<std::optional<User>> userProfileProvider{"userProfileProvider", fetchUserProfile};
+const FamilyProvider<std::optional<User>, qint64> publicDjProfileProvider{"publicDjProfileProvider", fetchPublicDjProfile};
 
 } // namespace sonovela
