@@ -71,7 +71,6 @@ private Q_SLOTS:
         QTest::addColumn<std::string>("rangeText");
         QTest::newRow("starts at the end") << std::to_string(demo05Bytes) + "-";
         QTest::newRow("starts past the end") << std::to_string(demo05Bytes + 100) + "-" + std::to_string(demo05Bytes + 200);
-        QTest::newRow("not a range") << std::string("abc");
     }
 
     void unsatisfiableRanges()
@@ -80,6 +79,65 @@ private Q_SLOTS:
         const HttpResult result = m_server->getWithHeaders(streamPath(u"demo-05"_s), range(rangeText));
         QCOMPARE(result.status, 416);
         QVERIFY(!result.error().isEmpty());
+    }
+
+    // Several ranges get the first one alone: a short request never asks for the set many times over.
+    void severalRangesGetTheFirst_data()
+    {
+        QTest::addColumn<std::string>("rangeText");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+
+        std::string overlapping = "0-99";
+        for (int copy = 1; copy < 740; ++copy)
+            overlapping += ",0-99";
+        const std::string tail = std::to_string(demo05Bytes - 10) + "-";
+        QTest::newRow("two ranges") << std::string("0-9,20-29") << qint64(0) << qint64(9);
+        QTest::newRow("740 overlapping ranges") << overlapping << qint64(0) << qint64(99);
+        QTest::newRow("two open ranges") << tail + ',' + tail << demo05Bytes - 10 << demo05Bytes - 1;
+    }
+
+    void severalRangesGetTheFirst()
+    {
+        QFETCH(std::string, rangeText);
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        const std::string path = streamPath(u"demo-05"_s);
+
+        const HttpResult result = m_server->getWithHeaders(path, range(rangeText));
+
+        QCOMPARE(result.status, 206);
+        QCOMPARE(result.header("Content-Range"),
+                 "bytes " + std::to_string(first) + '-' + std::to_string(last) + '/' + std::to_string(demo05Bytes));
+        QCOMPARE(result.header("Content-Type"), "audio/wav");
+        const std::string single = std::to_string(first) + '-' + std::to_string(last);
+        QCOMPARE(result.body, m_server->getWithHeaders(path, range(single)).body);
+        QCOMPARE(result.body.size(), last - first + 1);
+    }
+
+    // A Range header that is not a valid byte range is ignored: the whole audio, as without one.
+    void invalidRangesAreIgnored_data()
+    {
+        QTest::addColumn<std::string>("rangeHeader");
+        QTest::newRow("other unit") << std::string("items=0-1");
+        QTest::newRow("garbage") << std::string("garbage");
+        QTest::newRow("letters") << std::string("bytes=a-b");
+        QTest::newRow("backwards") << std::string("bytes=5-3");
+        QTest::newRow("no numbers") << std::string("bytes=abc");
+    }
+
+    void invalidRangesAreIgnored()
+    {
+        QFETCH(std::string, rangeHeader);
+        const std::string path = streamPath(syncedDriveFileId(u"Eco_Industrial.wav"_s));
+        QFile file(m_server->dataDir() + u"/drive/sonovela-demo-dj/Eco_Industrial.wav"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+
+        const HttpResult result = m_server->getWithHeaders(path, {{"Range", rangeHeader}});
+
+        QCOMPARE(result.status, 200);
+        QVERIFY(result.header("Content-Range").empty());
+        QCOMPARE(result.body, file.readAll());
     }
 
     void signatureIsChecked_data()
@@ -119,13 +177,7 @@ private Q_SLOTS:
 
     void aSynchronisedFileIsStreamedAsItIs()
     {
-        const QString dj = m_server->loginDj();
-        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, dj).status, 200);
-        QString driveFileId;
-        for (const QJsonValue &session : m_server->get("/profile/me/dj/my-sessions", dj).array()) {
-            if (session.toObject().value(u"drive_file_name"_s).toString() == u"Eco_Industrial.wav"_s)
-                driveFileId = session.toObject().value(u"drive_file_id"_s).toString();
-        }
+        const QString driveFileId = syncedDriveFileId(u"Eco_Industrial.wav"_s);
         QFile file(m_server->dataDir() + u"/drive/sonovela-demo-dj/Eco_Industrial.wav"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -158,6 +210,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Synchronises the demo DJ's folder and returns the drive file id of one of its files.
+    QString syncedDriveFileId(const QString &fileName)
+    {
+        if (m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).status != 200)
+            return {};
+        for (const QJsonValue &session : m_server->get("/profile/me/dj/my-sessions", m_dj).array()) {
+            if (session.toObject().value(u"drive_file_name"_s).toString() == fileName)
+                return session.toObject().value(u"drive_file_id"_s).toString();
+        }
+        return {};
+    }
+
     std::string streamPath(const QString &driveFileId)
     {
         const HttpResult result = m_server->get("/sessions/stream_url/" + driveFileId.toStdString(), m_listener);

@@ -1,5 +1,7 @@
 #include "server_test_case.h"
 
+#include "storage/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -176,6 +178,56 @@ private Q_SLOTS:
         QCOMPARE(synced.value(u"drive_file_name"_s).toString(), u"Eco_Industrial.wav"_s);
         QCOMPARE(synced.value(u"duration_ms"_s).toInteger(), 15'000);
         QVERIFY(synced.value(u"genre"_s).isNull());
+    }
+
+    // The demo DJ's folder is theirs, however another DJ spells its link, and stays theirs after they unlink it.
+    void aFolderHeldByAnotherDjIsRefused_data()
+    {
+        QTest::addColumn<bool>("unlinkedFirst");
+        QTest::addColumn<QString>("link");
+
+        QTest::newRow("folder link") << false << u"https://drive.google.com/drive/folders/sonovela-demo-dj"_s;
+        QTest::newRow("open link") << false << u"https://drive.google.com/open?id=sonovela-demo-dj"_s;
+        QTest::newRow("bare id") << false << u"sonovela-demo-dj"_s;
+        QTest::newRow("after its DJ unlinked it") << true << u"sonovela-demo-dj"_s;
+    }
+
+    void aFolderHeldByAnotherDjIsRefused()
+    {
+        QFETCH(bool, unlinkedFirst);
+        QFETCH(QString, link);
+        if (unlinkedFirst)
+            QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, QJsonValue::Null}}, m_dj).status, 200);
+        const QString other = m_server->registerAndLogin(u"dj_copion"_s, true);
+
+        const HttpResult result = m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, link}}, other);
+
+        QCOMPARE(result.status, 409);
+        QCOMPARE(result.error(), u"Esa carpeta de Drive pertenece a otro DJ."_s);
+        QVERIFY(m_server->get("/profile/me", other).object().value(u"drive_folder_link"_s).isNull());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, other).status, 400);
+        QVERIFY(m_server->get("/profile/me/dj/my-sessions", other).array().isEmpty());
+        // Its own DJ links it again and imports from it.
+        const QString own = u"https://drive.google.com/drive/folders/sonovela-demo-dj"_s;
+        QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, own}}, m_dj).status, 200);
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
+    }
+
+    // A link stored before folders had owners still imports only from a folder of one's own.
+    void synchronisationImportsOnlyFromOnesOwnFolder()
+    {
+        const QString other = m_server->registerAndLogin(u"dj_antiguo"_s, true);
+        {
+            sonovela::server::Database db(m_server->dataDir() + u"/sonovela-demo.sqlite"_s);
+            db.execute("UPDATE users SET drive_folder_link = ? WHERE id = ?", u"sonovela-demo-dj"_s, m_server->userId(other));
+        }
+
+        const HttpResult result = m_server->post("/profile/me/dj/sync-sessions", {}, other);
+
+        QCOMPARE(result.status, 409);
+        QCOMPARE(result.error(), u"Esa carpeta de Drive pertenece a otro DJ."_s);
+        QVERIFY(m_server->get("/profile/me/dj/my-sessions", other).array().isEmpty());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
     }
 
     void synchronisationRefusals_data()

@@ -110,6 +110,22 @@ private Q_SLOTS:
         QVERIFY(anonymous.array().at(idsOf(ranking).indexOf(18)).toObject().value(u"user_given_rating"_s).isNull());
     }
 
+    // A single enthusiastic vote must not outrank sessions that many rated: the TOP 10 needs 3 votes.
+    void top10RanksOnlySessionsWithThreeVotes()
+    {
+        for (int voter = 1; voter <= 3; ++voter) {
+            QVERIFY(!idsOf(m_server->get("/sessions/top10").array()).contains(5));
+            const QString token = m_server->registerAndLogin(u"fan_%1"_s.arg(voter));
+            makePending(*m_server, token, 5);
+            QCOMPARE(m_server->post(sessionPath(5, "/vote"), {{u"stars"_s, 10}}, token).status, 201);
+        }
+        const QJsonArray ranking = m_server->get("/sessions/top10").array();
+        QCOMPARE(ranking.size(), 10);
+        QCOMPARE(idsOf(ranking).first(), 5);
+        for (const QJsonValue &session : ranking)
+            QVERIFY(session.toObject().value(u"total_votes"_s).toInt() >= 3);
+    }
+
     void aPrivateDjRatingIsLeftOutOfSessions()
     {
         // Session 3 belongs to kiko_breaks, whose DJ rating is private.

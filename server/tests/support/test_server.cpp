@@ -156,8 +156,26 @@ QList<qint64> idsOf(const QJsonArray &records)
     return ids;
 }
 
+QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId)
+{
+    const QJsonArray discovery = server.get("/sessions", token).array();
+    const qsizetype index = idsOf(discovery).indexOf(sessionId);
+    return index < 0 ? QString() : discovery.at(index).toObject().value(u"drive_file_id"_s).toString();
+}
+
+HttpResult streamUrlIssuedAgo(TestServer &server, const QString &token, qint64 sessionId, std::chrono::seconds ago)
+{
+    const std::string path = "/sessions/stream_url/" + driveFileIdOf(server, token, sessionId).toStdString();
+    // Tokens issued now stay valid in the past, so the clock goes back rather than tokens going stale.
+    server.clock().advance(-ago);
+    const HttpResult result = server.get(path, token);
+    server.clock().advance(ago);
+    return result;
+}
+
 void makePending(TestServer &server, const QString &token, qint64 sessionId)
 {
+    QCOMPARE(streamUrlIssuedAgo(server, token, sessionId, std::chrono::minutes(20)).status, 200);
     const HttpResult result = server.post("/users/me/sessions/" + std::to_string(sessionId) + "/interaction",
                                           {{u"interaction_type"_s, u"pending_rating_prompted"_s}}, token);
     QCOMPARE(result.status, 200);

@@ -81,7 +81,13 @@ private:
 // The "id" of each record, in order.
 QList<qint64> idsOf(const QJsonArray &records);
 
-// A session the listener may vote: prompted by the player, as after 20 minutes of listening.
+// The drive file id of a session the listener may discover.
+QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId);
+
+// Asks for the session's stream URL as if `ago` earlier on the server's clock; the clock ends where it was.
+HttpResult streamUrlIssuedAgo(TestServer &server, const QString &token, qint64 sessionId, std::chrono::seconds ago);
+
+// A session the listener may vote: streamed 20 minutes ago and then prompted by the player.
 void makePending(TestServer &server, const QString &token, qint64 sessionId);
 
 } // namespace sonovela::server::testing
