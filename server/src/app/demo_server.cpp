@@ -68,9 +68,13 @@ DemoServer::~DemoServer()
 // Answers that cpp-httplib makes itself (no route, body too large, bad range) get a JSON error too.
 void DemoServer::installErrorHandler()
 {
-    const httplib::Server::HandlerWithResponse handler = [](const httplib::Request &, httplib::Response &response) {
+    const httplib::Server::HandlerWithResponse handler = [this](const httplib::Request &request,
+                                                                 httplib::Response &response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
+        // An empty 416 is cpp-httplib's answer to a Range header it could not parse.
+        if (response.status == 416 && m_router && m_router->answerIgnoringRange(request, response))
+            return httplib::Server::HandlerResponse::Handled;
         Router::sendError(response, response.status, errorText(response.status));
         return httplib::Server::HandlerResponse::Handled;
     };

@@ -175,7 +175,7 @@ private:
             const int base = 9 - int(rank) / 3;
             for (std::size_t voter = 0; voter < voters; ++voter) {
                 const int stars = std::clamp(base + int((voter * 3 + rank) % 3) - 1, 1, 10);
-                m_services.listening.markCompleted(crowd[voter], session);
+                m_services.listening.seedCompleted(crowd[voter], session);
                 m_services.listening.vote(crowd[voter], session, stars);
             }
         }
@@ -184,7 +184,7 @@ private:
     void prepareListener(qint64 listener, const std::vector<qint64> &sessions)
     {
         for (const auto &[index, stars] : listenerDiscovered) {
-            m_services.listening.recordInteraction(listener, sessions[index], Listening::pendingRatingPrompted);
+            m_services.listening.seedPrompted(listener, sessions[index]);
             m_services.listening.vote(listener, sessions[index], stars);
         }
         for (const auto &[index, progressMs] : listenerStarted) {
@@ -192,7 +192,7 @@ private:
             m_services.listening.recordInteraction(listener, sessions[index], Listening::startedListening);
         }
         for (const int index : listenerPending)
-            m_services.listening.recordInteraction(listener, sessions[std::size_t(index)], Listening::pendingRatingPrompted);
+            m_services.listening.seedPrompted(listener, sessions[std::size_t(index)]);
     }
 
     Services &m_services;

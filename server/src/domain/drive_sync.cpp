@@ -69,6 +69,8 @@ DriveSync::Result DriveSync::synchronise(qint64 djId)
     const std::optional<QString> folderId = driveFolderId(dj.text(1));
     if (!folderId)
         throw ApiError::badRequest(u"El enlace de la carpeta de Drive no es válido."_s);
+    // A link stored before folders had owners claims its folder now, or is refused.
+    claimDriveFolder(m_db, djId, *folderId);
     const QDir folder(filePath(*folderId));
     if (!folder.exists())
         throw ApiError::notFound(u"No se encontró la carpeta de Drive."_s);

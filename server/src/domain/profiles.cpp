@@ -63,12 +63,18 @@ void Profiles::setDriveFolderLink(qint64 userId, const std::optional<QString> &l
     requireDj(userId);
     const std::optional<QString> clean =
         link && !link->trimmed().isEmpty() ? std::optional(link->trimmed()) : std::nullopt;
+    std::optional<QString> folderId;
     if (clean) {
         limitedText(u"drive_folder_link"_s, *clean, maxDriveLinkLength);
-        if (!driveFolderId(*clean))
+        folderId = driveFolderId(*clean);
+        if (!folderId)
             throw ApiError::badRequest(u"El enlace de la carpeta de Drive no es válido."_s);
     }
+    Database::Transaction transaction(m_db);
+    if (folderId)
+        claimDriveFolder(m_db, userId, *folderId);
     m_db.execute("UPDATE users SET drive_folder_link = ? WHERE id = ?", clean, userId);
+    transaction.commit();
 }
 
 void Profiles::setRatingVisibility(qint64 userId, bool isPublic)

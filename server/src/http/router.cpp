@@ -62,6 +62,31 @@ std::optional<QString> Call::bearer() const
 Router::Router(httplib::Server &server, Database &db, const TokenService &tokens)
     : m_server(server), m_db(db), m_tokens(tokens)
 {
+    // One range at most: a request for several gets the first, so a short request never makes the
+    // server send (or synthesise) the same bytes many times over.
+    m_server.set_pre_routing_handler([](const httplib::Request &request, httplib::Response &) {
+        auto &ranges = const_cast<httplib::Request &>(request).ranges;
+        if (ranges.size() > 1)
+            ranges.resize(1);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+}
+
+bool Router::answerIgnoringRange(const httplib::Request &request, httplib::Response &response) const
+{
+    if (request.method != "GET" && request.method != "HEAD")
+        return false;
+    // The request object is cpp-httplib's own mutable value; only its handler signature is const.
+    auto &routed = const_cast<httplib::Request &>(request);
+    routed.ranges.clear();
+    for (const auto &[pattern, handler] : m_gets) {
+        if (std::regex_match(routed.path, routed.matches, pattern)) {
+            response.status = 200;
+            handler(request, response);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Router::sendJson(httplib::Response &response, int status, const QJsonValue &body)
@@ -126,9 +151,15 @@ Router::RawHandler Router::wrap(Access access, Handler handler)
     });
 }
 
+void Router::addGet(const char *pattern, RawHandler handler)
+{
+    m_gets.emplace_back(std::regex(pattern), handler);
+    m_server.Get(pattern, std::move(handler));
+}
+
 void Router::get(const char *pattern, Access access, Handler handler)
 {
-    m_server.Get(pattern, wrap(access, std::move(handler)));
+    addGet(pattern, wrap(access, std::move(handler)));
 }
 
 void Router::post(const char *pattern, Access access, Handler handler)
@@ -153,7 +184,7 @@ void Router::del(const char *pattern, Access access, Handler handler)
 
 void Router::getRaw(const char *pattern, RawHandler handler)
 {
-    m_server.Get(pattern, guard(std::move(handler)));
+    addGet(pattern, guard(std::move(handler)));
 }
 
 } // namespace sonovela::server

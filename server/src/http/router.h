@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <optional>
+#include <regex>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -71,6 +74,10 @@ public:
     // A GET whose answer is not JSON (media); its ApiErrors still become JSON.
     void getRaw(const char *pattern, RawHandler handler);
 
+    // cpp-httplib refuses (416) a Range header it cannot parse before any route runs; HTTP says to ignore
+    // it instead. Answers such a GET from its route as if it had no Range; false when no route matches.
+    bool answerIgnoringRange(const httplib::Request &request, httplib::Response &response) const;
+
     static void sendJson(httplib::Response &response, int status, const QJsonValue &body);
     // Makes cpp-httplib send the whole body even though the request asked for a byte range.
     static void ignoreRanges(const httplib::Request &request);
@@ -81,9 +88,12 @@ private:
     RawHandler guard(RawHandler handler);
     std::optional<qint64> resolveViewer(const httplib::Request &request, Access access) const;
 
+    void addGet(const char *pattern, RawHandler handler);
+
     httplib::Server &m_server;
     Database &m_db;
     const TokenService &m_tokens;
+    std::vector<std::pair<std::regex, RawHandler>> m_gets;
 };
 
 } // namespace sonovela::server

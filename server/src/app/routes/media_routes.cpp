@@ -48,6 +48,11 @@ bool refusedRange(const httplib::Request &request, httplib::Response &response, 
     // The request object is cpp-httplib's own mutable value; only its handler signature is const.
     auto &ranges = const_cast<httplib::Request &>(request).ranges;
     for (auto &[first, last] : ranges) {
+        if (first >= 0 && last >= 0 && first > last) {
+            // Not a valid range, so ignored: the whole audio, as HTTP asks.
+            Router::ignoreRanges(request);
+            return false;
+        }
         const bool suffixOfNothing = first < 0 && last <= 0;
         if (first >= size || suffixOfNothing) {
             Router::ignoreRanges(request);
