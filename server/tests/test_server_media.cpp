@@ -166,6 +166,38 @@ private Q_SLOTS:
         QCOMPARE(result.error(), u"El enlace de audio no es válido o ha caducado."_s);
     }
 
+    // Only the canonical text of a stream URL passes: no other spelling of its signature or expiry.
+    void anotherSpellingOfAStreamUrlIsRefused_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("other unused bits in the last character") << int(Respelling::LastCharacter);
+        QTest::newRow("trailing padding") << int(Respelling::Padding);
+        QTest::newRow("standard base64 alphabet") << int(Respelling::StandardAlphabet);
+        QTest::newRow("leading zero in the expiry") << -1;
+    }
+
+    void anotherSpellingOfAStreamUrlIsRefused()
+    {
+        QFETCH(int, how);
+        // URLs differ by their expiry; one is picked whose signature has a character of its own in each alphabet.
+        QStringList parts;
+        do {
+            m_server->clock().advance(std::chrono::seconds(1));
+            parts = QString::fromStdString(streamPath(u"demo-05"_s)).split(u'/');
+        } while (!parts[4].contains(u'-') && !parts[4].contains(u'_'));
+        const std::string canonical = parts.join(u'/').toStdString();
+        // /media/stream/<expiry>/<signature>/<drive file id>
+        if (how < 0)
+            parts[3].prepend(u'0');
+        else
+            parts[4] = respelled(parts[4], Respelling(how));
+
+        // Refused as a bad signature (403), or as no stream URL at all where the spelling leaves the route's shape (404).
+        const int status = m_server->getWithHeaders(parts.join(u'/').toStdString(), range("0-9")).status;
+        QVERIFY2(status == 403 || status == 404, QByteArray::number(status));
+        QCOMPARE(m_server->getWithHeaders(canonical, range("0-9")).status, 206);
+    }
+
     void streamUrlsExpire()
     {
         const std::string path = streamPath(u"demo-05"_s);

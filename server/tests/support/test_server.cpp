@@ -156,6 +156,25 @@ QList<qint64> idsOf(const QJsonArray &records)
     return ids;
 }
 
+QString respelled(const QString &signature, Respelling how)
+{
+    static const QString alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"_s;
+    QString other = signature;
+    switch (how) {
+    case Respelling::LastCharacter:
+        // The last of 43 characters carries 4 bits and 2 unused ones: setting an unused bit keeps the bytes.
+        other.back() = alphabet.at(alphabet.indexOf(other.back()) ^ 1);
+        break;
+    case Respelling::Padding:
+        other += u'=';
+        break;
+    case Respelling::StandardAlphabet:
+        other.replace(u'-', u'+').replace(u'_', u'/');
+        break;
+    }
+    return other;
+}
+
 QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId)
 {
     const QJsonArray discovery = server.get("/sessions", token).array();

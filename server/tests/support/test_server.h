@@ -44,6 +44,7 @@ public:
     ManualClock &clock() { return m_clock; }
     const QString &dataDir() const { return m_dataDirPath; }
     QString baseUrl() const { return m_server->baseUrl(); }
+    quint16 port() const { return m_port; }
 
     HttpResult get(const std::string &path, const QString &token = {});
     HttpResult post(const std::string &path, const QJsonObject &body, const QString &token = {});
@@ -80,6 +81,10 @@ private:
 
 // The "id" of each record, in order.
 QList<qint64> idsOf(const QJsonArray &records);
+
+// Other spellings of the same signature bytes (base64url of an HMAC-SHA256), which must all be refused.
+enum class Respelling { LastCharacter, Padding, StandardAlphabet };
+QString respelled(const QString &signature, Respelling how);
 
 // The drive file id of a session the listener may discover.
 QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId);
