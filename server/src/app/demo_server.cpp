@@ -49,6 +49,12 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
 
     m_http->set_payload_max_length(maxBodyBytes);
+    // Slow or idle clients hold a thread each: time-outs end them, and the pool leaves room for the rest.
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
+    m_http->set_read_timeout(ioTimeout);
+    m_http->set_write_timeout(ioTimeout);
+    m_http->set_keep_alive_timeout(ioTimeout.count());
+    m_http->set_keep_alive_max_count(keepAliveMaxRequests);
     installErrorHandler();
     m_router = std::make_unique<Router>(*m_http, m_services->db, m_services->tokens);
     registerAuthRoutes(*m_router, *m_services);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -21,6 +22,9 @@ struct Services;
 class DemoServer {
 public:
     static constexpr std::size_t maxBodyBytes = 10 * 1024 * 1024;
+    static constexpr std::size_t threadCount = 64;
+    static constexpr std::chrono::seconds ioTimeout{5};
+    static constexpr std::size_t keepAliveMaxRequests = 20;
 
     // Creates the data folder, migrates the database and seeds it on the first start.
     explicit DemoServer(ServerConfig config);

@@ -45,7 +45,7 @@ QString normalisedEmail(const QString &email)
 } // namespace
 
 Accounts::Accounts(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher)
-    : m_db(db), m_clock(clock), m_hasher(hasher)
+    : m_db(db), m_clock(clock), m_hasher(hasher), m_dummyHash(hasher.hash(crypto::base64Url(crypto::randomBytes(16))))
 {
 }
 
@@ -86,8 +86,10 @@ qint64 Accounts::authenticate(const QString &email, const QString &password) con
         if (user.next())
             id = user.integer(0), hash = user.optionalText(1);
     }
-    // The slow check runs with no statement open and no lock held.
-    if (!hash || !m_hasher.verify(*hash, password))
+    // The slow check runs with no statement open and no lock held, and also for an unknown e-mail or an
+    // account without a password (against a hash nothing matches), so the answer takes as long for all.
+    const bool matches = m_hasher.verify(hash.value_or(m_dummyHash), password);
+    if (!hash || !matches)
         throw ApiError::unauthorized(u"Usuario o contraseña incorrectos."_s);
     return id;
 }

@@ -38,6 +38,7 @@ private:
     Database &m_db;
     const Clock &m_clock;
     const crypto::PasswordHasher &m_hasher;
+    const QString m_dummyHash;
 };
 
 } // namespace sonovela::server

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <httplib.h>
 
@@ -51,12 +52,16 @@ QByteArray Call::uploadedFile(const char *field) const
 
 std::optional<QString> Call::bearer() const
 {
-    if (!m_request.has_header("Authorization"))
+    const std::size_t headers = m_request.get_header_value_count("Authorization");
+    if (headers == 0)
         return std::nullopt;
-    const QString header = QString::fromStdString(m_request.get_header_value("Authorization"));
-    if (!header.startsWith(u"Bearer "_s))
-        return std::nullopt;
-    return header.mid(7).trimmed();
+    // The scheme in any case (HTTP says so), then one token; anything else, or two headers, is refused.
+    static const QRegularExpression shape(u"^bearer +([^ ]+)$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match =
+        shape.match(QString::fromStdString(m_request.get_header_value("Authorization")).trimmed());
+    if (headers > 1 || !match.hasMatch())
+        throw ApiError::unauthorized(u"Token de acceso inválido o caducado."_s);
+    return match.captured(1);
 }
 
 Router::Router(httplib::Server &server, Database &db, const TokenService &tokens)

@@ -47,7 +47,7 @@ public:
     JsonBody body() const { return JsonBody::parse(requestBody()); }
     // The bytes of a multipart file field; 400 when the request has none.
     QByteArray uploadedFile(const char *field) const;
-    // The bearer credential of the Authorization header, or none.
+    // The bearer credential of the Authorization header, or none without the header; 401 for a malformed one.
     std::optional<QString> bearer() const;
 
 private:

@@ -25,6 +25,14 @@ QByteArray loadOrCreateSigningKey(Database &db)
     return key;
 }
 
+// A positive decimal as this server writes it: no sign, no leading zero, no blanks.
+std::optional<qint64> canonicalNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value > 0 && QString::number(value) == text ? std::optional(value) : std::nullopt;
+}
+
 } // namespace
 
 TokenService::TokenService(Database &db, const Clock &clock, std::chrono::seconds accessLifetime)
@@ -45,21 +53,24 @@ QString TokenService::issueAccessToken(qint64 userId) const
     return QString::fromLatin1(payload) + u'.' + crypto::base64Url(sign("access", payload));
 }
 
+// Compares the text, not the decoded bytes: base64 has other spellings of the same bytes (unused bits
+// in the last character, padding), and a token or URL is valid only as this server wrote it.
+bool TokenService::signatureMatches(const QByteArray &purpose, const QByteArray &message, const QString &signature) const
+{
+    return crypto::constantTimeEquals(signature.toUtf8(), crypto::base64Url(sign(purpose, message)).toUtf8());
+}
+
 std::optional<qint64> TokenService::verifyAccessToken(const QString &token) const
 {
     const QStringList parts = token.split(u'.');
     if (parts.size() != 3)
         return std::nullopt;
-    bool idOk = false;
-    bool expiryOk = false;
-    const qint64 userId = parts[0].toLongLong(&idOk);
-    const qint64 expiresAt = parts[1].toLongLong(&expiryOk);
-    if (!idOk || !expiryOk)
+    const std::optional<qint64> userId = canonicalNumber(parts[0]);
+    const std::optional<qint64> expiresAt = canonicalNumber(parts[1]);
+    if (!userId || !expiresAt)
         return std::nullopt;
-    const QByteArray payload = parts[0].toLatin1() + '.' + parts[1].toLatin1();
-    if (!crypto::constantTimeEquals(crypto::fromBase64Url(parts[2]), sign("access", payload)))
-        return std::nullopt;
-    if (expiresAt <= m_clock.nowSeconds())
+    const QByteArray payload = QByteArray::number(*userId) + '.' + QByteArray::number(*expiresAt);
+    if (!signatureMatches("access", payload, parts[2]) || *expiresAt <= m_clock.nowSeconds())
         return std::nullopt;
     return userId;
 }
@@ -90,11 +101,13 @@ TokenService::StreamSignature TokenService::signStream(const QString &driveFileI
     return {expiresAt, crypto::base64Url(sign("stream", message))};
 }
 
-bool TokenService::verifyStream(const QString &driveFileId, qint64 expiresAt, const QString &signature) const
+bool TokenService::verifyStream(const QString &driveFileId, const QString &expiresAt, const QString &signature) const
 {
-    const QByteArray message = driveFileId.toUtf8() + '\n' + QByteArray::number(expiresAt);
-    return crypto::constantTimeEquals(crypto::fromBase64Url(signature), sign("stream", message))
-        && expiresAt > m_clock.nowSeconds();
+    const std::optional<qint64> expiry = canonicalNumber(expiresAt);
+    if (!expiry)
+        return false;
+    const QByteArray message = driveFileId.toUtf8() + '\n' + QByteArray::number(*expiry);
+    return signatureMatches("stream", message, signature) && *expiry > m_clock.nowSeconds();
 }
 
 } // namespace sonovela::server

@@ -109,7 +109,7 @@ void registerMediaRoutes(Router &router, Services &services)
     router.getRaw(R"(/media/stream/(\d{1,12})/([A-Za-z0-9_-]+)/(.+))", [&](const httplib::Request &request,
                                                                            httplib::Response &response) {
         const QString driveFileId = capture(request, 3);
-        if (!services.tokens.verifyStream(driveFileId, capture(request, 1).toLongLong(), capture(request, 2)))
+        if (!services.tokens.verifyStream(driveFileId, capture(request, 1), capture(request, 2)))
             throw ApiError::forbidden(u"El enlace de audio no es válido o ha caducado."_s);
         const std::optional<Sessions::Audio> audio = services.sessions.audioOf(driveFileId);
         if (!audio)
