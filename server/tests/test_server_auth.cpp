@@ -56,6 +56,57 @@ private Q_SLOTS:
         }
     }
 
+    void usernamesWithInvisibleCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::newRow("zero-width space") << u"dj_demo\u200b"_s;
+        QTest::newRow("soft hyphen") << u"dj_\u00addemo"_s;
+        QTest::newRow("bell") << u"dj\u0007demo"_s;
+        QTest::newRow("NUL") << u"dj_demo"_s + QChar(0);
+        QTest::newRow("tab inside") << u"dj\tdemo"_s;
+    }
+
+    void usernamesWithInvisibleCharactersAreRefused()
+    {
+        QFETCH(QString, username);
+        const HttpResult result = m_server->post("/auth/register", {{u"username"_s, username},
+                                                                     {u"email"_s, u"nuevo@example.test"_s},
+                                                                     {u"password"_s, u"secreto"_s},
+                                                                     {u"is_dj"_s, true}});
+        QCOMPARE(result.status, 400);
+        QCOMPARE(result.error(), u"El nombre de usuario no puede llevar caracteres de control ni invisibles."_s);
+    }
+
+    // Usernames are compared as people read them: composed accents, any case, beyond ASCII.
+    void lookAlikeUsernamesAreTaken_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("eñe in capitals") << u"\u00f1and\u00fa"_s << u"\u00d1AND\u00da"_s << 409;
+        QTest::newRow("decomposed accent") << u"jos\u00e9"_s << u"jose\u0301"_s << 409;
+        QTest::newRow("blanks around") << u"pepa"_s << u" pepa "_s << 409;
+        QTest::newRow("another name") << u"pepa"_s << u"pepe"_s << 201;
+    }
+
+    void lookAlikeUsernamesAreTaken()
+    {
+        QFETCH(QString, taken);
+        QFETCH(QString, asked);
+        QFETCH(int, status);
+        const auto registration = [](const QString &username, const QString &email) {
+            return QJsonObject{{u"username"_s, username}, {u"email"_s, email}, {u"password"_s, u"secreto"_s}, {u"is_dj"_s, false}};
+        };
+        QCOMPARE(m_server->post("/auth/register", registration(taken, u"primero@example.test"_s)).status, 201);
+
+        const HttpResult result = m_server->post("/auth/register", registration(asked, u"segundo@example.test"_s));
+
+        QCOMPARE(result.status, status);
+        if (status == 409)
+            QCOMPARE(result.error(), u"Ese nombre de usuario ya está en uso."_s);
+    }
+
     void loginAnswers_data()
     {
         QTest::addColumn<QString>("email");

@@ -224,6 +224,40 @@ private Q_SLOTS:
         QCOMPARE(slice.body, bytes.mid(100, 100));
     }
 
+    // No answer may be read by a browser as another type than the one it is sent as.
+    void everyAnswerForbidsSniffing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("json") << u"json"_s;
+        QTest::newRow("json error") << u"json error"_s;
+        QTest::newRow("unknown route") << u"unknown route"_s;
+        QTest::newRow("stored picture") << u"picture"_s;
+        QTest::newRow("achievement medal") << u"medal"_s;
+        QTest::newRow("audio") << u"audio"_s;
+    }
+
+    void everyAnswerForbidsSniffing()
+    {
+        QFETCH(QString, kind);
+        std::string path = "/sessions/top10";
+        if (kind == u"json error")
+            path = "/profile/me";
+        else if (kind == u"unknown route")
+            path = "/no/such/route";
+        else if (kind == u"picture")
+            path = m_server->get("/profile/me", m_listener).object().value(u"profile_picture_url"_s).toString()
+                       .mid(m_server->baseUrl().size()).toStdString();
+        else if (kind == u"medal")
+            path = "/media/achievements/1.svg";
+        else if (kind == u"audio")
+            path = streamPath(u"demo-05"_s);
+
+        const HttpResult result = m_server->getWithHeaders(path, range("0-9"));
+
+        QVERIFY2(result.status < 500, QByteArray::number(result.status));
+        QCOMPARE(result.header("X-Content-Type-Options"), "nosniff");
+    }
+
     void picturesOutsideTheStoreAreNotServed_data()
     {
         QTest::addColumn<std::string>("path");

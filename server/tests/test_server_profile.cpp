@@ -11,8 +11,8 @@ using namespace sonovela::server::testing;
 
 namespace {
 
-const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'p');
-const QByteArray jpegBytes = QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, 'j');
+const QByteArray pngBytes = encodedPicture("PNG");
+const QByteArray jpegBytes = encodedPicture("JPEG");
 
 QJsonObject profileUpdate(const QJsonValue &bio, const QJsonValue &isDj, const QJsonValue &links)
 {
@@ -266,6 +266,11 @@ private Q_SLOTS:
         QTest::newRow("png") << pngBytes << 200 << QByteArray("image/png");
         QTest::newRow("jpeg") << jpegBytes << 200 << QByteArray("image/jpeg");
         QTest::newRow("gif") << QByteArray("GIF89a....") << 400 << QByteArray();
+        // Only the first bytes of a picture: a browser that sniffs would read the rest as a page.
+        QTest::newRow("png signature, then html") << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("<html><script>alert(1)</script>")
+                                                  << 400 << QByteArray();
+        QTest::newRow("jpeg signature, then text") << QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, 'j') << 400 << QByteArray();
+        QTest::newRow("png cut short") << pngBytes.left(pngBytes.size() / 2) << 400 << QByteArray();
         QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << 400 << QByteArray();
         QTest::newRow("png over 5 MB") << pngBytes + QByteArray(5 * 1024 * 1024, 'x') << 413 << QByteArray();
     }
@@ -280,6 +285,7 @@ private Q_SLOTS:
         const HttpResult result = m_server->upload("/profile/me/picture", "profile_picture", bytes, m_listener);
 
         QCOMPARE(result.status, status);
+        QCOMPARE(result.error().isEmpty(), status == 200);
         const QString after = m_server->get("/profile/me", m_listener).object().value(u"profile_picture_url"_s).toString();
         if (status != 200) {
             QCOMPARE(after, before);
@@ -287,7 +293,8 @@ private Q_SLOTS:
         }
         QCOMPARE(after, result.object().value(u"profile_picture_url"_s).toString());
         const HttpResult served = m_server->get(after.mid(m_server->baseUrl().size()).toStdString());
-        QCOMPARE(served.body, bytes);
+        // Stored as decoded and encoded again: the same picture, not necessarily the same bytes.
+        QCOMPARE(pictureSize(served.body), pictureSize(bytes));
         QCOMPARE(QByteArray::fromStdString(served.header("Content-Type")), contentType);
         // The replaced picture is gone.
         QCOMPARE(m_server->get(before.mid(m_server->baseUrl().size()).toStdString()).status, 404);

@@ -1,5 +1,8 @@
 #include "test_server.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -154,6 +157,23 @@ QList<qint64> idsOf(const QJsonArray &records)
     for (const QJsonValue &record : records)
         ids.append(record.toObject().value(u"id"_s).toInteger());
     return ids;
+}
+
+QByteArray encodedPicture(const char *format)
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        throw std::runtime_error(std::string("cannot encode a picture as ") + format);
+    return bytes;
+}
+
+QSize pictureSize(const QByteArray &bytes)
+{
+    return QImage::fromData(bytes).size();
 }
 
 QString respelled(const QString &signature, Respelling how)

@@ -3,7 +3,9 @@
 #include "app/demo_server.h"
 #include "manual_clock.h"
 
+#include <QByteArray>
 #include <QJsonArray>
+#include <QSize>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTemporaryDir>
@@ -81,6 +83,12 @@ private:
 
 // The "id" of each record, in order.
 QList<qint64> idsOf(const QJsonArray &records);
+
+// A small real picture in the given format ("PNG", "JPEG"), as an image picker would upload it.
+QByteArray encodedPicture(const char *format);
+
+// The size of the picture in the bytes; an invalid size when they are no picture.
+QSize pictureSize(const QByteArray &bytes);
 
 // Other spellings of the same signature bytes (base64url of an HMAC-SHA256), which must all be refused.
 enum class Respelling { LastCharacter, Padding, StandardAlphabet };
