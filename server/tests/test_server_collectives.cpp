@@ -239,7 +239,9 @@ private Q_SLOTS:
         // A collective may change the case of its own name.
         const HttpResult ownRenaming = m_server->put(collectivePath(takenId), {{u"name"_s, asked}, {u"bio"_s, u""_s}}, first);
         QCOMPARE(ownRenaming.status, 200);
-        QCOMPARE(ownRenaming.object().value(u"collective"_s).toObject().value(u"name"_s).toString(), asked);
+        // Names are kept composed (NFC), whatever form they were typed in.
+        QCOMPARE(ownRenaming.object().value(u"collective"_s).toObject().value(u"name"_s).toString(),
+                 asked.normalized(QString::NormalizationForm_C));
     }
 
     void mainCollectiveRefusesEveryChangeWithItsOwnMessage()

@@ -49,6 +49,8 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
 
     m_http->set_payload_max_length(maxBodyBytes);
+    // Every answer is only what its Content-Type says, never sniffed into a page.
+    m_http->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     // Slow or idle clients hold a thread each: time-outs end them, and the pool leaves room for the rest.
     m_http->new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
     m_http->set_read_timeout(ioTimeout);

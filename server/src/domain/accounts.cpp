@@ -2,6 +2,7 @@
 
 #include "base/api_error.h"
 #include "base/clock.h"
+#include "base/names.h"
 #include "storage/database.h"
 
 #include <QRegularExpression>
@@ -30,6 +31,8 @@ void checkNewUser(const Accounts::NewUser &user)
         throw ApiError::badRequest(u"El nombre de usuario debe tener al menos 3 caracteres."_s);
     if (user.username.size() > maxUsernameLength)
         throw ApiError::badRequest(u"El nombre de usuario no puede superar los 40 caracteres."_s);
+    if (hasInvisibleCharacters(user.username))
+        throw ApiError::badRequest(u"El nombre de usuario no puede llevar caracteres de control ni invisibles."_s);
     static const QRegularExpression emailShape(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s);
     if (user.email.size() > maxEmailLength || !emailShape.match(user.email).hasMatch())
         throw ApiError::badRequest(u"El email no es válido."_s);
@@ -52,7 +55,7 @@ Accounts::Accounts(Database &db, const Clock &clock, const crypto::PasswordHashe
 qint64 Accounts::create(const NewUser &input)
 {
     NewUser user = input;
-    user.username = user.username.trimmed();
+    user.username = normalisedName(user.username);
     user.email = normalisedEmail(user.email);
     checkNewUser(user);
     // Checked before the slow hashing to answer a taken name at once, and again where the row is written.
@@ -72,8 +75,13 @@ void Accounts::checkIsFree(const NewUser &user) const
 {
     if (m_db.queryInteger("SELECT 1 FROM users WHERE email = ?", user.email))
         throw ApiError::conflict(u"Ya existe una cuenta con ese email."_s);
-    if (m_db.queryInteger("SELECT 1 FROM users WHERE username = ?", user.username))
-        throw ApiError::conflict(u"Ese nombre de usuario ya está en uso."_s);
+    // Compared here, not in SQL: SQLite's NOCASE folds only ASCII letters, and knows no composed accents.
+    const QString key = nameKey(user.username);
+    Statement usernames = m_db.prepare("SELECT username FROM users");
+    while (usernames.next()) {
+        if (nameKey(usernames.text(0)) == key)
+            throw ApiError::conflict(u"Ese nombre de usuario ya está en uso."_s);
+    }
 }
 
 qint64 Accounts::authenticate(const QString &email, const QString &password) const

@@ -2,6 +2,7 @@
 
 #include "base/api_error.h"
 #include "base/clock.h"
+#include "base/names.h"
 #include "domain/achievements.h"
 #include "media/picture_store.h"
 #include "media/svg_art.h"
@@ -20,12 +21,14 @@ constexpr qsizetype maxKeyLength = 128;
 
 QString checkedName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    const QString clean = normalisedName(name);
+    if (clean.isEmpty())
         throw ApiError::badRequest(u"El nombre del colectivo es obligatorio."_s);
-    if (trimmed.size() > maxNameLength)
+    if (clean.size() > maxNameLength)
         throw ApiError::badRequest(u"El nombre del colectivo no puede superar los 60 caracteres."_s);
-    return trimmed;
+    if (hasInvisibleCharacters(clean))
+        throw ApiError::badRequest(u"El nombre del colectivo no puede llevar caracteres de control ni invisibles."_s);
+    return clean;
 }
 
 void checkBio(const QString &bio)
@@ -88,10 +91,11 @@ Collectives::Row Collectives::findEditableBy(qint64 userId, qint64 collectiveId)
 void Collectives::checkNameIsFree(const QString &name, qint64 exceptId) const
 {
     // Compared here, not in SQL: SQLite's NOCASE folds only ASCII letters ("Ñu" and "ñu" would differ).
+    const QString key = nameKey(name);
     Statement others = m_db.prepare("SELECT name FROM collectives WHERE id <> ?");
     others.bindAll(exceptId);
     while (others.next()) {
-        if (others.text(0).compare(name, Qt::CaseInsensitive) == 0)
+        if (nameKey(others.text(0)) == key)
             throw ApiError::conflict(u"Ya existe un colectivo con ese nombre."_s);
     }
 }
