@@ -164,7 +164,7 @@ private Q_SLOTS:
                                           << QJsonObject{{u"progress_ms"_s, u"1000"_s}} << 400;
         QTest::newRow("missing position") << false << qint64(5) << u"progress"_s << QJsonObject{} << 400;
         QTest::newRow("unknown session") << false << qint64(4242) << u"completed"_s << QJsonObject{} << 404;
-        QTest::newRow("the DJ's own session") << true << qint64(1) << u"completed"_s << QJsonObject{} << 403;
+        QTest::newRow("the DJ's own session") << true << ownSession << u"completed"_s << QJsonObject{} << 403;
     }
 
     void refusedReports()
@@ -175,6 +175,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
         const QString token = asDj ? m_server->loginDj() : m_newcomer;
+        sessionId = resolvedSession(*m_server, token, sessionId);
 
         const HttpResult result = m_server->post(reportPath(sessionId, report.toUtf8().constData()), body, token);
 

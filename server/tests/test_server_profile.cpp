@@ -230,6 +230,25 @@ private Q_SLOTS:
         QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
     }
 
+    // Ids of synchronised sessions are random: neither consecutive nor after the others, so voting one
+    // tells nothing about which DJ the others belong to.
+    void synchronisedSessionsGetIdsThatTellNothing()
+    {
+        const QList<qint64> before = idsOf(m_server->get("/profile/me/dj/my-sessions", m_dj).array());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).status, 200);
+        QList<qint64> synced;
+        for (const qint64 id : idsOf(m_server->get("/profile/me/dj/my-sessions", m_dj).array())) {
+            if (!before.contains(id))
+                synced.append(id);
+        }
+        QCOMPARE(synced.size(), 3);
+        std::sort(synced.begin(), synced.end());
+        // A 53-bit random id is below 2^32 once in two million draws.
+        for (const qint64 id : synced)
+            QVERIFY2(id > (qint64(1) << 32) && id < (qint64(1) << 53), QByteArray::number(id));
+        QVERIFY(synced[1] - synced[0] > 1 && synced[2] - synced[1] > 1);
+    }
+
     void synchronisationRefusals_data()
     {
         QTest::addColumn<QString>("account");

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +194,31 @@ QString respelled(const QString &signature, Respelling how)
         break;
     }
     return other;
+}
+
+qint64 sessionOfDj(TestServer &server, const QString &djToken)
+{
+    const QList<qint64> own = idsOf(server.get("/profile/me/dj/my-sessions", djToken).array());
+    return own.isEmpty() ? 0 : *std::min_element(own.begin(), own.end());
+}
+
+qint64 sessionOfAnotherDj(TestServer &server, const QString &djToken)
+{
+    const QList<qint64> own = idsOf(server.get("/profile/me/dj/my-sessions", djToken).array());
+    for (qint64 id = 1; id <= 35; ++id) {
+        if (!own.contains(id))
+            return id;
+    }
+    return 0;
+}
+
+qint64 resolvedSession(TestServer &server, const QString &djToken, qint64 sessionId)
+{
+    if (sessionId == ownSession)
+        return sessionOfDj(server, djToken);
+    if (sessionId == othersSession)
+        return sessionOfAnotherDj(server, djToken);
+    return sessionId;
 }
 
 QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId)

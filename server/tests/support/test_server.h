@@ -94,6 +94,18 @@ QSize pictureSize(const QByteArray &bytes);
 enum class Respelling { LastCharacter, Padding, StandardAlphabet };
 QString respelled(const QString &signature, Respelling how);
 
+// Seed sessions go to their DJs in a shuffled order: data rows name "the DJ's own session" and "another
+// DJ's session" by these markers, and the test finds one of each.
+inline constexpr qint64 ownSession = -1;
+inline constexpr qint64 othersSession = -2;
+qint64 sessionOfDj(TestServer &server, const QString &djToken);
+qint64 sessionOfAnotherDj(TestServer &server, const QString &djToken);
+// A marker replaced by such a session; any other id as it is.
+qint64 resolvedSession(TestServer &server, const QString &djToken, qint64 sessionId);
+
+inline const QStringList seedDjNames = {QStringLiteral("dj_demo"), QStringLiteral("aurora_vip"),
+                                        QStringLiteral("kiko_breaks"), QStringLiteral("luna_ambient")};
+
 // The drive file id of a session the listener may discover.
 QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId);
 
