@@ -117,6 +117,23 @@ private Q_SLOTS:
         QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 10}}, m_newcomer).status, status == 200 ? 201 : 403);
     }
 
+    // The seed listener's set started at 19:50 becomes votable after ten more seconds of listening,
+    // as the demo promises: its stream counts as handed out when that listening began.
+    void theSeedSetStartedAt1950IsVotableTenSecondsLater()
+    {
+        const QString listener = m_server->loginListener();
+        qint64 started = 0;
+        for (const QJsonValue &session : m_server->get("/users/me/sessions/started", listener).array()) {
+            if (session[u"progress_ms"_s].toInteger() == 1'190'000)
+                started = session[u"id"_s].toInteger();
+        }
+        QVERIFY(started != 0);
+        const QJsonObject prompt{{u"interaction_type"_s, u"pending_rating_prompted"_s}};
+        QCOMPARE(m_server->post(reportPath(started, "interaction"), prompt, listener).status, 403);
+        m_server->clock().advance(std::chrono::seconds(10));
+        QCOMPARE(m_server->post(reportPath(started, "interaction"), prompt, listener).status, 200);
+    }
+
     // Completion counts only with a saved position near the end of the session (101 minutes).
     void completionNeedsAPositionNearTheEnd_data()
     {

@@ -207,6 +207,7 @@ private:
         }
         for (const auto &[index, progressMs] : listenerStarted) {
             m_services.listening.saveProgress(listener, sessions[index], progressMs);
+            m_services.listening.seedStreamedFor(listener, sessions[index], progressMs);
             m_services.listening.recordInteraction(listener, sessions[index], Listening::startedListening);
         }
         for (const int index : listenerPending)

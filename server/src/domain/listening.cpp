@@ -49,6 +49,13 @@ void Listening::recordStreamIssued(qint64 userId, qint64 sessionId)
                  userId, sessionId, m_clock.nowSeconds());
 }
 
+void Listening::seedStreamedFor(qint64 userId, qint64 sessionId, qint64 progressMs)
+{
+    m_db.execute("INSERT INTO stream_grants (user_id, session_id, first_issued_at) VALUES (?, ?, ?) "
+                 "ON CONFLICT (user_id, session_id) DO NOTHING",
+                 userId, sessionId, m_clock.nowSeconds() - progressMs / 1000);
+}
+
 void Listening::saveProgress(qint64 userId, qint64 sessionId, qint64 progressMs)
 {
     requireOthersSession(userId, sessionId);

@@ -32,6 +32,8 @@ public:
     // The same states without evidence, for seed data.
     void seedPrompted(qint64 userId, qint64 sessionId);
     void seedCompleted(qint64 userId, qint64 sessionId);
+    // A listening already under way: its stream handed out as long ago as the position it reached.
+    void seedStreamedFor(qint64 userId, qint64 sessionId, qint64 progressMs);
 
     struct VoteResult {
         double averageRating;
