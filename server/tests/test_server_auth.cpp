@@ -1,9 +1,13 @@
+#include "observed_password_hasher.h"
 #include "server_test_case.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace sonovela::server;
 using namespace sonovela::server::testing;
+
+Q_DECLARE_METATYPE(Respelling)
 
 class TestServerAuth : public ServerTestCase {
     Q_OBJECT
@@ -52,6 +56,57 @@ private Q_SLOTS:
         }
     }
 
+    void usernamesWithInvisibleCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::newRow("zero-width space") << u"dj_demo\u200b"_s;
+        QTest::newRow("soft hyphen") << u"dj_\u00addemo"_s;
+        QTest::newRow("bell") << u"dj\u0007demo"_s;
+        QTest::newRow("NUL") << u"dj_demo"_s + QChar(0);
+        QTest::newRow("tab inside") << u"dj\tdemo"_s;
+    }
+
+    void usernamesWithInvisibleCharactersAreRefused()
+    {
+        QFETCH(QString, username);
+        const HttpResult result = m_server->post("/auth/register", {{u"username"_s, username},
+                                                                     {u"email"_s, u"nuevo@example.test"_s},
+                                                                     {u"password"_s, u"secreto"_s},
+                                                                     {u"is_dj"_s, true}});
+        QCOMPARE(result.status, 400);
+        QCOMPARE(result.error(), u"El nombre de usuario no puede llevar caracteres de control ni invisibles."_s);
+    }
+
+    // Usernames are compared as people read them: composed accents, any case, beyond ASCII.
+    void lookAlikeUsernamesAreTaken_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("eñe in capitals") << u"\u00f1and\u00fa"_s << u"\u00d1AND\u00da"_s << 409;
+        QTest::newRow("decomposed accent") << u"jos\u00e9"_s << u"jose\u0301"_s << 409;
+        QTest::newRow("blanks around") << u"pepa"_s << u" pepa "_s << 409;
+        QTest::newRow("another name") << u"pepa"_s << u"pepe"_s << 201;
+    }
+
+    void lookAlikeUsernamesAreTaken()
+    {
+        QFETCH(QString, taken);
+        QFETCH(QString, asked);
+        QFETCH(int, status);
+        const auto registration = [](const QString &username, const QString &email) {
+            return QJsonObject{{u"username"_s, username}, {u"email"_s, email}, {u"password"_s, u"secreto"_s}, {u"is_dj"_s, false}};
+        };
+        QCOMPARE(m_server->post("/auth/register", registration(taken, u"primero@example.test"_s)).status, 201);
+
+        const HttpResult result = m_server->post("/auth/register", registration(asked, u"segundo@example.test"_s));
+
+        QCOMPARE(result.status, status);
+        if (status == 409)
+            QCOMPARE(result.error(), u"Ese nombre de usuario ya está en uso."_s);
+    }
+
     void loginAnswers_data()
     {
         QTest::addColumn<QString>("email");
@@ -96,7 +151,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("no header") << QString() << u"Falta el token de acceso."_s;
-        QTest::newRow("not bearer") << u"Basic abc"_s << u"Falta el token de acceso."_s;
+        QTest::newRow("not bearer") << u"Basic abc"_s << u"Token de acceso inválido o caducado."_s;
         QTest::newRow("garbage") << u"Bearer abc"_s << u"Token de acceso inválido o caducado."_s;
         QTest::newRow("signature of another payload") << u"Bearer 2.9999999999.AAAA"_s
                                                       << u"Token de acceso inválido o caducado."_s;
@@ -114,6 +169,91 @@ private Q_SLOTS:
 
         QCOMPARE(result.status, 401);
         QCOMPARE(result.error(), error);
+    }
+
+    // Only the canonical text of a token passes: the same signature bytes spelt otherwise do not.
+    void anotherSpellingOfTheSignatureIsRefused_data()
+    {
+        QTest::addColumn<Respelling>("how");
+        QTest::newRow("other unused bits in the last character") << Respelling::LastCharacter;
+        QTest::newRow("trailing padding") << Respelling::Padding;
+        QTest::newRow("standard base64 alphabet") << Respelling::StandardAlphabet;
+    }
+
+    void anotherSpellingOfTheSignatureIsRefused()
+    {
+        QFETCH(Respelling, how);
+        // Tokens differ by their expiry; one is picked whose signature has a character of its own in each alphabet.
+        QString token = m_server->loginListener();
+        while (!token.section(u'.', 2).contains(u'-') && !token.section(u'.', 2).contains(u'_')) {
+            m_server->clock().advance(std::chrono::seconds(1));
+            token = m_server->loginListener();
+        }
+        QStringList parts = token.split(u'.');
+        parts[2] = respelled(parts[2], how);
+
+        QCOMPARE(m_server->get("/profile/me", parts.join(u'.')).status, 401);
+        QCOMPARE(m_server->get("/profile/me", token).status, 200);
+    }
+
+    // One reading of the Authorization header on every route: the scheme in any case, and 401 for anything
+    // else that is not a single bearer token, also where a token is optional.
+    void authorizationHeaders_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("Bearer") << QStringList{u"Bearer %1"_s} << 200;
+        QTest::newRow("bearer in lower case") << QStringList{u"bearer %1"_s} << 200;
+        QTest::newRow("BEARER in upper case") << QStringList{u"BEARER %1"_s} << 200;
+        QTest::newRow("another scheme") << QStringList{u"Basic %1"_s} << 401;
+        QTest::newRow("scheme alone") << QStringList{u"Bearer"_s} << 401;
+        QTest::newRow("token alone") << QStringList{u"%1"_s} << 401;
+        QTest::newRow("two tokens in one header") << QStringList{u"Bearer %1 %1"_s} << 401;
+        QTest::newRow("two headers") << QStringList{u"Bearer %1"_s, u"Bearer %1"_s} << 401;
+    }
+
+    void authorizationHeaders()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(int, status);
+        httplib::Headers sent;
+        for (const QString &header : headers)
+            sent.emplace("Authorization", header.arg(m_listener).toStdString());
+
+        const HttpResult required = m_server->getWithHeaders("/profile/me", sent);
+        const HttpResult optional = m_server->getWithHeaders("/sessions/top10", sent);
+
+        QCOMPARE(required.status, status);
+        QCOMPARE(optional.status, status);
+        QCOMPARE(required.error().isEmpty(), status == 200);
+        if (status == 200) {
+            // The optional route knows the viewer: the demo listener gave session 18 eight stars.
+            const QJsonArray ranking = optional.array();
+            QCOMPARE(ranking.at(idsOf(ranking).indexOf(18)).toObject().value(u"user_given_rating"_s).toInt(), 8);
+        }
+    }
+
+    // Unknown e-mails and accounts without a password cost a hash check too, so timing tells no e-mail apart.
+    void everyLoginChecksAPassword_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::newRow("known e-mail") << u"oyente@sonovela.test"_s;
+        QTest::newRow("unknown e-mail") << u"nadie@sonovela.test"_s;
+        QTest::newRow("account without password") << u"oyente_01@sonovela.test"_s;
+    }
+
+    void everyLoginChecksAPassword()
+    {
+        QFETCH(QString, email);
+        ObservedPasswordHasher hasher;
+        TestServer server([&hasher](ServerConfig &config) { config.passwordHasher = &hasher; });
+        const int before = hasher.verifyCalls();
+
+        const HttpResult result = server.post("/auth/login", {{u"email"_s, email}, {u"password"_s, u"equivocada"_s}});
+
+        QCOMPARE(result.status, 401);
+        QCOMPARE(hasher.verifyCalls(), before + 1);
     }
 
     void aTokenWhosePayloadWasEditedIsRefused()

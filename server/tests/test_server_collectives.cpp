@@ -20,7 +20,7 @@ std::string collectivePath(qint64 id, const char *suffix = "")
 
 QByteArray pngBytes()
 {
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+    return encodedPicture("PNG");
 }
 
 } // namespace
@@ -39,6 +39,34 @@ private Q_SLOTS:
         QVERIFY(main.value(u"imageUrl"_s).toString().startsWith(m_server->baseUrl()));
         QCOMPARE(idsOf(result.array()), (QList<qint64>{mainId, m_collectiveId, seedCollectiveId}));
         QCOMPARE(m_server->get("/collectives").array(), result.array());
+    }
+
+    // Names with characters one cannot see would sit beside the real ones ("Sonovela" and "Sonovela\u200b").
+    void namesWithInvisibleCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("zero-width space") << u"Sonovela\u200b"_s;
+        QTest::newRow("zero-width joiner") << u"Vinilo\u200dNocturno"_s;
+        QTest::newRow("right-to-left mark") << u"\u200fLos Graves"_s;
+        QTest::newRow("bell") << u"Los\u0007Graves"_s;
+        QTest::newRow("NUL") << u"Los Graves"_s + QChar(0);
+        QTest::newRow("line break") << u"Los\nGraves"_s;
+    }
+
+    void namesWithInvisibleCharactersAreRefused()
+    {
+        QFETCH(QString, name);
+        const QString creator = m_server->loginListener();
+        const qsizetype before = m_server->get("/collectives/").array().size();
+
+        const HttpResult creation = m_server->post("/collectives/", {{u"name"_s, name}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, creator);
+        const HttpResult renaming = m_server->put(collectivePath(m_collectiveId), {{u"name"_s, name}, {u"bio"_s, u""_s}}, m_founder);
+
+        for (const HttpResult &refused : {creation, renaming}) {
+            QCOMPARE(refused.status, 400);
+            QCOMPARE(refused.error(), u"El nombre del colectivo no puede llevar caracteres de control ni invisibles."_s);
+        }
+        QCOMPARE(m_server->get("/collectives/").array().size(), before);
     }
 
     void creationAnswers_data()
@@ -146,14 +174,14 @@ private Q_SLOTS:
 
     void onlyTheCreatorChangesThePicture()
     {
-        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+        const QByteArray png = pngBytes();
         QCOMPARE(m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png, m_member).status, 403);
 
         const HttpResult result = m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png, m_founder);
 
         QCOMPARE(result.status, 200);
         const QString url = result.object().value(u"imageUrl"_s).toString();
-        QCOMPARE(m_server->get(url.mid(m_server->baseUrl().size()).toStdString()).body, png);
+        QCOMPARE(pictureSize(m_server->get(url.mid(m_server->baseUrl().size()).toStdString()).body), pictureSize(png));
         const QJsonObject own = m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject();
         QCOMPARE(own.value(u"imageUrl"_s).toString(), url);
     }
@@ -186,6 +214,7 @@ private Q_SLOTS:
         QTest::newRow("accented capitals") << u"Élite Sónica"_s << u"élite sÓNICA"_s;
         QTest::newRow("eñe") << u"Ñandú"_s << u"ñANDÚ"_s;
         QTest::newRow("ascii") << u"Bajo Cero"_s << u"BAJO cero"_s;
+        QTest::newRow("composed and decomposed accents") << u"Canci\u00f3n"_s << u"Cancio\u0301n"_s;
     }
 
     void nameIsUniqueIgnoringCaseBeyondAscii()
@@ -210,7 +239,9 @@ private Q_SLOTS:
         // A collective may change the case of its own name.
         const HttpResult ownRenaming = m_server->put(collectivePath(takenId), {{u"name"_s, asked}, {u"bio"_s, u""_s}}, first);
         QCOMPARE(ownRenaming.status, 200);
-        QCOMPARE(ownRenaming.object().value(u"collective"_s).toObject().value(u"name"_s).toString(), asked);
+        // Names are kept composed (NFC), whatever form they were typed in.
+        QCOMPARE(ownRenaming.object().value(u"collective"_s).toObject().value(u"name"_s).toString(),
+                 asked.normalized(QString::NormalizationForm_C));
     }
 
     void mainCollectiveRefusesEveryChangeWithItsOwnMessage()

@@ -42,6 +42,10 @@ private Q_SLOTS:
         QFETCH(QJsonObject, body);
         QFETCH(bool, started);
         QFETCH(bool, pending);
+        if (body.value(u"interaction_type"_s) == u"pending_rating_prompted"_s)
+            QCOMPARE(streamUrlIssuedAgo(*m_server, m_newcomer, 5, std::chrono::minutes(20)).status, 200);
+        if (report == u"completed"_s)
+            listenToTheEnd(5);
 
         const HttpResult result = m_server->post(reportPath(5, report.toUtf8().constData()), body, m_newcomer);
 
@@ -54,8 +58,9 @@ private Q_SLOTS:
 
     void discoverShowsTheListenersOwnProgress()
     {
-        m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, 61'500}}, m_newcomer);
+        listenToTheEnd(5);
         m_server->post(reportPath(5, "completed"), {}, m_newcomer);
+        m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, 61'500}}, m_newcomer);
 
         const QJsonArray discovery = m_server->get("/sessions", m_newcomer).array();
         const QJsonObject session = discovery.at(idsOf(discovery).indexOf(5)).toObject();
@@ -70,9 +75,92 @@ private Q_SLOTS:
     void aCompletedSessionCanBeVoted()
     {
         QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_newcomer).status, 403);
-        m_server->post(reportPath(5, "completed"), {}, m_newcomer);
+        listenToTheEnd(5);
+        QCOMPARE(m_server->post(reportPath(5, "completed"), {}, m_newcomer).status, 200);
         QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_newcomer).status, 201);
         QVERIFY(!idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5));
+    }
+
+    // The player prompts after 20 minutes of listening: the server must have handed this listener the
+    // session's stream that long ago, by its own clock.
+    void aPromptNeedsAStreamIssuedTwentyMinutesEarlier_data()
+    {
+        QTest::addColumn<bool>("otherListener");
+        QTest::addColumn<qint64>("streamedSession");
+        QTest::addColumn<int>("secondsAgo");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("never streamed") << false << qint64(0) << 0 << 403;
+        QTest::newRow("streamed just now") << false << qint64(5) << 0 << 403;
+        QTest::newRow("streamed a second too late") << false << qint64(5) << 1199 << 403;
+        QTest::newRow("streamed 20 minutes ago") << false << qint64(5) << 1200 << 200;
+        QTest::newRow("another session streamed") << false << qint64(6) << 3600 << 403;
+        QTest::newRow("streamed by another listener") << true << qint64(5) << 3600 << 403;
+    }
+
+    void aPromptNeedsAStreamIssuedTwentyMinutesEarlier()
+    {
+        QFETCH(bool, otherListener);
+        QFETCH(qint64, streamedSession);
+        QFETCH(int, secondsAgo);
+        QFETCH(int, status);
+        const QString streamer = otherListener ? m_server->registerAndLogin(u"otra_escucha"_s) : m_newcomer;
+        if (streamedSession != 0)
+            QCOMPARE(streamUrlIssuedAgo(*m_server, streamer, streamedSession, std::chrono::seconds(secondsAgo)).status, 200);
+
+        const HttpResult result = m_server->post(reportPath(5, "interaction"),
+                                                 {{u"interaction_type"_s, u"pending_rating_prompted"_s}}, m_newcomer);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.error().isEmpty(), status == 200);
+        QCOMPARE(idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5), status == 200);
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 10}}, m_newcomer).status, status == 200 ? 201 : 403);
+    }
+
+    // The seed listener's set started at 19:50 becomes votable after ten more seconds of listening,
+    // as the demo promises: its stream counts as handed out when that listening began.
+    void theSeedSetStartedAt1950IsVotableTenSecondsLater()
+    {
+        const QString listener = m_server->loginListener();
+        qint64 started = 0;
+        for (const QJsonValue &session : m_server->get("/users/me/sessions/started", listener).array()) {
+            if (session[u"progress_ms"_s].toInteger() == 1'190'000)
+                started = session[u"id"_s].toInteger();
+        }
+        QVERIFY(started != 0);
+        const QJsonObject prompt{{u"interaction_type"_s, u"pending_rating_prompted"_s}};
+        QCOMPARE(m_server->post(reportPath(started, "interaction"), prompt, listener).status, 403);
+        m_server->clock().advance(std::chrono::seconds(10));
+        QCOMPARE(m_server->post(reportPath(started, "interaction"), prompt, listener).status, 200);
+    }
+
+    // Completion counts only with a saved position near the end of the session (101 minutes).
+    void completionNeedsAPositionNearTheEnd_data()
+    {
+        QTest::addColumn<qint64>("progressMs");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("nothing saved") << qint64(-1) << 403;
+        QTest::newRow("saved at the start") << qint64(0) << 403;
+        QTest::newRow("half way") << qint64(50LL * 60'000) << 403;
+        QTest::newRow("two minutes before the end") << qint64(99LL * 60'000) << 403;
+        QTest::newRow("within the last minute") << qint64(100LL * 60'000 + 1) << 200;
+        QTest::newRow("at the end") << qint64(101LL * 60'000) << 200;
+    }
+
+    void completionNeedsAPositionNearTheEnd()
+    {
+        QFETCH(qint64, progressMs);
+        QFETCH(int, status);
+        if (progressMs >= 0)
+            QCOMPARE(m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, progressMs}}, m_newcomer).status, 200);
+
+        const HttpResult result = m_server->post(reportPath(5, "completed"), {}, m_newcomer);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.error().isEmpty(), status == 200);
+        QCOMPARE(idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5), status == 200);
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 10}}, m_newcomer).status, status == 200 ? 201 : 403);
     }
 
     void refusedReports_data()
@@ -93,7 +181,7 @@ private Q_SLOTS:
                                           << QJsonObject{{u"progress_ms"_s, u"1000"_s}} << 400;
         QTest::newRow("missing position") << false << qint64(5) << u"progress"_s << QJsonObject{} << 400;
         QTest::newRow("unknown session") << false << qint64(4242) << u"completed"_s << QJsonObject{} << 404;
-        QTest::newRow("the DJ's own session") << true << qint64(1) << u"completed"_s << QJsonObject{} << 403;
+        QTest::newRow("the DJ's own session") << true << ownSession << u"completed"_s << QJsonObject{} << 403;
     }
 
     void refusedReports()
@@ -104,6 +192,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
         const QString token = asDj ? m_server->loginDj() : m_newcomer;
+        sessionId = resolvedSession(*m_server, token, sessionId);
 
         const HttpResult result = m_server->post(reportPath(sessionId, report.toUtf8().constData()), body, token);
 
@@ -118,6 +207,15 @@ protected:
     void prepare() override { m_newcomer = m_server->registerAndLogin(u"escucha"_s); }
 
 private:
+    // Saves the position at the session's last millisecond, as a player that played it through.
+    void listenToTheEnd(qint64 sessionId)
+    {
+        const QJsonArray discovery = m_server->get("/sessions", m_newcomer).array();
+        const qint64 durationMs = discovery.at(idsOf(discovery).indexOf(sessionId)).toObject().value(u"duration_ms"_s).toInteger();
+        QVERIFY(durationMs > 0);
+        QCOMPARE(m_server->post(reportPath(sessionId, "progress"), {{u"progress_ms"_s, durationMs}}, m_newcomer).status, 200);
+    }
+
     QString m_newcomer;
 };
 

@@ -1,5 +1,7 @@
 #include "server_test_case.h"
 
+#include "storage/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -9,8 +11,8 @@ using namespace sonovela::server::testing;
 
 namespace {
 
-const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'p');
-const QByteArray jpegBytes = QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, 'j');
+const QByteArray pngBytes = encodedPicture("PNG");
+const QByteArray jpegBytes = encodedPicture("JPEG");
 
 QJsonObject profileUpdate(const QJsonValue &bio, const QJsonValue &isDj, const QJsonValue &links)
 {
@@ -178,6 +180,75 @@ private Q_SLOTS:
         QVERIFY(synced.value(u"genre"_s).isNull());
     }
 
+    // The demo DJ's folder is theirs, however another DJ spells its link, and stays theirs after they unlink it.
+    void aFolderHeldByAnotherDjIsRefused_data()
+    {
+        QTest::addColumn<bool>("unlinkedFirst");
+        QTest::addColumn<QString>("link");
+
+        QTest::newRow("folder link") << false << u"https://drive.google.com/drive/folders/sonovela-demo-dj"_s;
+        QTest::newRow("open link") << false << u"https://drive.google.com/open?id=sonovela-demo-dj"_s;
+        QTest::newRow("bare id") << false << u"sonovela-demo-dj"_s;
+        QTest::newRow("after its DJ unlinked it") << true << u"sonovela-demo-dj"_s;
+    }
+
+    void aFolderHeldByAnotherDjIsRefused()
+    {
+        QFETCH(bool, unlinkedFirst);
+        QFETCH(QString, link);
+        if (unlinkedFirst)
+            QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, QJsonValue::Null}}, m_dj).status, 200);
+        const QString other = m_server->registerAndLogin(u"dj_copion"_s, true);
+
+        const HttpResult result = m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, link}}, other);
+
+        QCOMPARE(result.status, 409);
+        QCOMPARE(result.error(), u"Esa carpeta de Drive pertenece a otro DJ."_s);
+        QVERIFY(m_server->get("/profile/me", other).object().value(u"drive_folder_link"_s).isNull());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, other).status, 400);
+        QVERIFY(m_server->get("/profile/me/dj/my-sessions", other).array().isEmpty());
+        // Its own DJ links it again and imports from it.
+        const QString own = u"https://drive.google.com/drive/folders/sonovela-demo-dj"_s;
+        QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, own}}, m_dj).status, 200);
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
+    }
+
+    // A link stored before folders had owners still imports only from a folder of one's own.
+    void synchronisationImportsOnlyFromOnesOwnFolder()
+    {
+        const QString other = m_server->registerAndLogin(u"dj_antiguo"_s, true);
+        {
+            sonovela::server::Database db(m_server->dataDir() + u"/sonovela-demo.sqlite"_s);
+            db.execute("UPDATE users SET drive_folder_link = ? WHERE id = ?", u"sonovela-demo-dj"_s, m_server->userId(other));
+        }
+
+        const HttpResult result = m_server->post("/profile/me/dj/sync-sessions", {}, other);
+
+        QCOMPARE(result.status, 409);
+        QCOMPARE(result.error(), u"Esa carpeta de Drive pertenece a otro DJ."_s);
+        QVERIFY(m_server->get("/profile/me/dj/my-sessions", other).array().isEmpty());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
+    }
+
+    // Ids of synchronised sessions are random: neither consecutive nor after the others, so voting one
+    // tells nothing about which DJ the others belong to.
+    void synchronisedSessionsGetIdsThatTellNothing()
+    {
+        const QList<qint64> before = idsOf(m_server->get("/profile/me/dj/my-sessions", m_dj).array());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).status, 200);
+        QList<qint64> synced;
+        for (const qint64 id : idsOf(m_server->get("/profile/me/dj/my-sessions", m_dj).array())) {
+            if (!before.contains(id))
+                synced.append(id);
+        }
+        QCOMPARE(synced.size(), 3);
+        std::sort(synced.begin(), synced.end());
+        // A 53-bit random id is below 2^32 once in two million draws.
+        for (const qint64 id : synced)
+            QVERIFY2(id > (qint64(1) << 32) && id < (qint64(1) << 53), QByteArray::number(id));
+        QVERIFY(synced[1] - synced[0] > 1 && synced[2] - synced[1] > 1);
+    }
+
     void synchronisationRefusals_data()
     {
         QTest::addColumn<QString>("account");
@@ -214,6 +285,11 @@ private Q_SLOTS:
         QTest::newRow("png") << pngBytes << 200 << QByteArray("image/png");
         QTest::newRow("jpeg") << jpegBytes << 200 << QByteArray("image/jpeg");
         QTest::newRow("gif") << QByteArray("GIF89a....") << 400 << QByteArray();
+        // Only the first bytes of a picture: a browser that sniffs would read the rest as a page.
+        QTest::newRow("png signature, then html") << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("<html><script>alert(1)</script>")
+                                                  << 400 << QByteArray();
+        QTest::newRow("jpeg signature, then text") << QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, 'j') << 400 << QByteArray();
+        QTest::newRow("png cut short") << pngBytes.left(pngBytes.size() / 2) << 400 << QByteArray();
         QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << 400 << QByteArray();
         QTest::newRow("png over 5 MB") << pngBytes + QByteArray(5 * 1024 * 1024, 'x') << 413 << QByteArray();
     }
@@ -228,6 +304,7 @@ private Q_SLOTS:
         const HttpResult result = m_server->upload("/profile/me/picture", "profile_picture", bytes, m_listener);
 
         QCOMPARE(result.status, status);
+        QCOMPARE(result.error().isEmpty(), status == 200);
         const QString after = m_server->get("/profile/me", m_listener).object().value(u"profile_picture_url"_s).toString();
         if (status != 200) {
             QCOMPARE(after, before);
@@ -235,7 +312,8 @@ private Q_SLOTS:
         }
         QCOMPARE(after, result.object().value(u"profile_picture_url"_s).toString());
         const HttpResult served = m_server->get(after.mid(m_server->baseUrl().size()).toStdString());
-        QCOMPARE(served.body, bytes);
+        // Stored as decoded and encoded again: the same picture, not necessarily the same bytes.
+        QCOMPARE(pictureSize(served.body), pictureSize(bytes));
         QCOMPARE(QByteArray::fromStdString(served.header("Content-Type")), contentType);
         // The replaced picture is gone.
         QCOMPARE(m_server->get(before.mid(m_server->baseUrl().size()).toStdString()).status, 404);

@@ -14,7 +14,7 @@ std::string sessionPath(qint64 id, const char *suffix = "")
 
 } // namespace
 
-// Seed facts used below: sessions 1..35, the DJ of session n is user 2 + (n - 1) % 4 (2 is the demo DJ);
+// Seed facts used below: sessions 1..35, shared among the four DJs in a shuffled order (9 for the demo DJ);
 // the demo listener voted 4 and 18, is prompted to rate 3, 10 and 15, and has started 7 and 13.
 class TestServerSessions : public ServerTestCase {
     Q_OBJECT
@@ -42,8 +42,20 @@ private Q_SLOTS:
     {
         const QList<qint64> ids = idsOf(m_server->get("/sessions", m_dj).array());
         QCOMPARE(ids.size(), 35 - 9);
-        for (const qint64 id : ids)
-            QVERIFY((id - 1) % 4 != 0);
+        for (const qint64 id : idsOf(m_server->get("/profile/me/dj/my-sessions", m_dj).array()))
+            QVERIFY(!ids.contains(id));
+    }
+
+    // The seed does not deal its sessions to the DJs in turn: the demo DJ's numbers follow no step of four.
+    void seedSessionsAreNotDealtToDjsInTurn()
+    {
+        QList<qint64> own = idsOf(m_server->get("/profile/me/dj/my-sessions", m_dj).array());
+        QCOMPARE(own.size(), 9);
+        std::sort(own.begin(), own.end());
+        QList<qint64> inTurn;
+        for (qint64 id = own.first(); inTurn.size() < own.size(); id += 4)
+            inTurn.append(id);
+        QVERIFY(own != inTurn);
     }
 
     void listenerLists_data()
@@ -84,7 +96,7 @@ private Q_SLOTS:
     {
         const QJsonObject session = m_server->get("/users/me/sessions/discovered", m_listener).array().at(1).toObject();
         QCOMPARE(session.value(u"title"_s).toString(), u"Hipnosis Colectiva"_s);
-        QCOMPARE(session.value(u"dj_username"_s).toString(), u"luna_ambient"_s);
+        QVERIFY(seedDjNames.contains(session.value(u"dj_username"_s).toString()));
         QCOMPARE(session.value(u"user_given_rating"_s).toInt(), 9);
         QVERIFY(session.value(u"total_votes"_s).toInt() > 1);
         QCOMPARE(session.value(u"status"_s).toString(), u"publicada"_s);
@@ -110,6 +122,22 @@ private Q_SLOTS:
         QVERIFY(anonymous.array().at(idsOf(ranking).indexOf(18)).toObject().value(u"user_given_rating"_s).isNull());
     }
 
+    // A single enthusiastic vote must not outrank sessions that many rated: the TOP 10 needs 3 votes.
+    void top10RanksOnlySessionsWithThreeVotes()
+    {
+        for (int voter = 1; voter <= 3; ++voter) {
+            QVERIFY(!idsOf(m_server->get("/sessions/top10").array()).contains(5));
+            const QString token = m_server->registerAndLogin(u"fan_%1"_s.arg(voter));
+            makePending(*m_server, token, 5);
+            QCOMPARE(m_server->post(sessionPath(5, "/vote"), {{u"stars"_s, 10}}, token).status, 201);
+        }
+        const QJsonArray ranking = m_server->get("/sessions/top10").array();
+        QCOMPARE(ranking.size(), 10);
+        QCOMPARE(idsOf(ranking).first(), 5);
+        for (const QJsonValue &session : ranking)
+            QVERIFY(session.toObject().value(u"total_votes"_s).toInt() >= 3);
+    }
+
     void aPrivateDjRatingIsLeftOutOfSessions()
     {
         // Session 3 belongs to kiko_breaks, whose DJ rating is private.
@@ -131,8 +159,8 @@ private Q_SLOTS:
         QTest::newRow("not voted by the listener") << false << qint64(5) << 403;
         QTest::newRow("pending, not yet voted") << false << qint64(3) << 403;
         QTest::newRow("unknown id") << false << qint64(999) << 404;
-        QTest::newRow("the DJ's own session") << true << qint64(1) << 200;
-        QTest::newRow("another DJ's session") << true << qint64(2) << 403;
+        QTest::newRow("the DJ's own session") << true << ownSession << 200;
+        QTest::newRow("another DJ's session") << true << othersSession << 403;
     }
 
     void detailsAccess()
@@ -141,6 +169,7 @@ private Q_SLOTS:
         QFETCH(qint64, sessionId);
         QFETCH(int, status);
 
+        sessionId = resolvedSession(*m_server, m_dj, sessionId);
         const HttpResult result = m_server->get(sessionPath(sessionId, "/details"), asDj ? m_dj : m_listener);
 
         QCOMPARE(result.status, status);
@@ -188,7 +217,7 @@ private Q_SLOTS:
 
     void aDjCannotVoteOwnSessions()
     {
-        const HttpResult result = m_server->post(sessionPath(1, "/vote"), {{u"stars"_s, 10}}, m_dj);
+        const HttpResult result = m_server->post(sessionPath(sessionOfDj(*m_server, m_dj), "/vote"), {{u"stars"_s, 10}}, m_dj);
         QCOMPARE(result.status, 403);
         QCOMPARE(result.error(), u"No puedes votar tus propias sesiones."_s);
     }
@@ -204,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(!idsOf(m_server->get("/sessions", m_listener).array()).contains(3));
         const QJsonObject details = m_server->get(sessionPath(3, "/details"), m_listener).object();
         QCOMPARE(details.value(u"title"_s).toString(), u"Luz de Neón"_s);
-        QCOMPARE(details.value(u"dj_username"_s).toString(), u"kiko_breaks"_s);
+        QVERIFY(seedDjNames.contains(details.value(u"dj_username"_s).toString()));
         QCOMPARE(details.value(u"user_given_rating"_s).toInt(), 6);
         QVERIFY(details.value(u"dj_profile_picture_url"_s).toString().startsWith(m_server->baseUrl()));
     }
@@ -216,15 +245,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("genre");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("main genre and subgenre") << true << qint64(1) << u"House / Deep House"_s << 200;
-        QTest::newRow("main genre alone") << true << qint64(1) << u"Ambient"_s << 200;
-        QTest::newRow("industrial under techno") << true << qint64(1) << u"Techno / Industrial"_s << 200;
-        QTest::newRow("no blanks around the slash") << true << qint64(1) << u"House/Deep House"_s << 400;
-        QTest::newRow("subgenre of another genre") << true << qint64(1) << u"House / Riddim"_s << 400;
-        QTest::newRow("lower case") << true << qint64(1) << u"house"_s << 400;
-        QTest::newRow("another DJ's session") << true << qint64(2) << u"House"_s << 403;
+        QTest::newRow("main genre and subgenre") << true << ownSession << u"House / Deep House"_s << 200;
+        QTest::newRow("main genre alone") << true << ownSession << u"Ambient"_s << 200;
+        QTest::newRow("industrial under techno") << true << ownSession << u"Techno / Industrial"_s << 200;
+        QTest::newRow("no blanks around the slash") << true << ownSession << u"House/Deep House"_s << 400;
+        QTest::newRow("subgenre of another genre") << true << ownSession << u"House / Riddim"_s << 400;
+        QTest::newRow("lower case") << true << ownSession << u"house"_s << 400;
+        QTest::newRow("another DJ's session") << true << othersSession << u"House"_s << 403;
         QTest::newRow("unknown session") << true << qint64(999) << u"House"_s << 404;
-        QTest::newRow("a listener") << false << qint64(1) << u"House"_s << 403;
+        QTest::newRow("a listener") << false << ownSession << u"House"_s << 403;
     }
 
     void genreEdits()
@@ -233,17 +262,23 @@ private Q_SLOTS:
         QFETCH(qint64, sessionId);
         QFETCH(QString, genre);
         QFETCH(int, status);
+        const qint64 own = sessionOfDj(*m_server, m_dj);
+        const auto storedGenre = [&] {
+            const QJsonArray sessions = m_server->get("/profile/me/dj/my-sessions", m_dj).array();
+            return sessions.at(idsOf(sessions).indexOf(own)).toObject().value(u"genre"_s).toString();
+        };
+        const QString seedGenre = storedGenre();
+        sessionId = resolvedSession(*m_server, m_dj, sessionId);
 
         const HttpResult result = m_server->patch(sessionPath(sessionId), {{u"genre"_s, genre}}, asDj ? m_dj : m_listener);
 
         QCOMPARE(result.status, status);
-        const QJsonArray own = m_server->get("/profile/me/dj/my-sessions", m_dj).array();
-        const QString stored = own.at(idsOf(own).indexOf(1)).toObject().value(u"genre"_s).toString();
+        const QString stored = storedGenre();
         if (status == 200) {
             QCOMPARE(result.object().value(u"session"_s).toObject().value(u"genre"_s).toString(), genre);
             QCOMPARE(stored, genre);
         } else {
-            QCOMPARE(stored, u"House / Deep House"_s); // the seed genre of session 1, untouched
+            QCOMPARE(stored, seedGenre); // untouched
         }
     }
 

@@ -42,12 +42,23 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
         throw std::runtime_error("cannot create the data folder " + m_config.dataDir.toStdString());
     if (!m_config.clock)
         m_ownClock = std::make_unique<SystemClock>();
-    m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock);
+    if (!m_config.passwordHasher)
+        m_ownHasher = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
+    m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock,
+                                            m_config.passwordHasher ? *m_config.passwordHasher : *m_ownHasher);
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
 
     m_http->set_payload_max_length(maxBodyBytes);
+    // Every answer is only what its Content-Type says, never sniffed into a page.
+    m_http->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+    // Slow or idle clients hold a thread each: time-outs end them, and the pool leaves room for the rest.
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
+    m_http->set_read_timeout(ioTimeout);
+    m_http->set_write_timeout(ioTimeout);
+    m_http->set_keep_alive_timeout(ioTimeout.count());
+    m_http->set_keep_alive_max_count(keepAliveMaxRequests);
     installErrorHandler();
-    m_router = std::make_unique<Router>(*m_http, m_lock, m_services->db, m_services->tokens);
+    m_router = std::make_unique<Router>(*m_http, m_services->db, m_services->tokens);
     registerAuthRoutes(*m_router, *m_services);
     registerSessionRoutes(*m_router, *m_services);
     registerListenerRoutes(*m_router, *m_services);
@@ -65,9 +76,13 @@ DemoServer::~DemoServer()
 // Answers that cpp-httplib makes itself (no route, body too large, bad range) get a JSON error too.
 void DemoServer::installErrorHandler()
 {
-    const httplib::Server::HandlerWithResponse handler = [](const httplib::Request &, httplib::Response &response) {
+    const httplib::Server::HandlerWithResponse handler = [this](const httplib::Request &request,
+                                                                 httplib::Response &response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
+        // An empty 416 is cpp-httplib's answer to a Range header it could not parse.
+        if (response.status == 416 && m_router && m_router->answerIgnoringRange(request, response))
+            return httplib::Server::HandlerResponse::Handled;
         Router::sendError(response, response.status, errorText(response.status));
         return httplib::Server::HandlerResponse::Handled;
     };

@@ -4,8 +4,8 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace httplib {
@@ -22,6 +22,9 @@ struct Services;
 class DemoServer {
 public:
     static constexpr std::size_t maxBodyBytes = 10 * 1024 * 1024;
+    static constexpr std::size_t threadCount = 64;
+    static constexpr std::chrono::seconds ioTimeout{5};
+    static constexpr std::size_t keepAliveMaxRequests = 20;
 
     // Creates the data folder, migrates the database and seeds it on the first start.
     explicit DemoServer(ServerConfig config);
@@ -42,11 +45,11 @@ private:
 
     ServerConfig m_config;
     std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<crypto::PasswordHasher> m_ownHasher;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<httplib::Server> m_http;
     // The routes' handlers refer to the router, so it lives as long as the server.
     std::unique_ptr<Router> m_router;
-    std::mutex m_lock;
     std::thread m_thread;
     quint16 m_port = 0;
     bool m_seededNow = false;

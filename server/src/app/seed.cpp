@@ -4,6 +4,7 @@
 #include "app/services.h"
 #include "media/svg_art.h"
 #include "media/wav_synth.h"
+#include "security/crypto.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +98,14 @@ void writeDriveFolder(const QString &folder)
     }
 }
 
+std::uint64_t randomSeed()
+{
+    const QByteArray bytes = crypto::randomBytes(sizeof(std::uint64_t));
+    std::uint64_t seed = 0;
+    std::memcpy(&seed, bytes.constData(), sizeof seed);
+    return seed;
+}
+
 class Seeder {
 public:
     Seeder(Services &services, const SeedSettings &settings) : m_services(services), m_settings(settings) {}
@@ -144,13 +155,20 @@ private:
         return id;
     }
 
+    // Each DJ gets a fair share of the catalogue in a shuffled order, so a session's number tells nothing
+    // about its DJ (voting one session reveals no other).
     std::vector<qint64> createSessions(const std::array<qint64, 4> &djs)
     {
         std::vector<qint64> ids;
         const auto &catalogue = seedSessions();
+        std::vector<qint64> owners;
+        for (std::size_t index = 0; index < catalogue.size(); ++index)
+            owners.push_back(djs[index % djs.size()]);
+        std::shuffle(owners.begin(), owners.end(), std::mt19937_64(randomSeed()));
         for (std::size_t index = 0; index < catalogue.size(); ++index) {
             const SeedSession &session = catalogue[index];
-            ids.push_back(m_services.sessions.create({.djId = djs[index % djs.size()],
+            ids.push_back(m_services.sessions.create({.id = qint64(index + 1),
+                                                      .djId = owners[index],
                                                       .title = session.title,
                                                       .driveFileId = u"demo-%1"_s.arg(qulonglong(index + 1), 2, 10, QChar(u'0')),
                                                       .driveFileName = std::nullopt,
@@ -175,7 +193,7 @@ private:
             const int base = 9 - int(rank) / 3;
             for (std::size_t voter = 0; voter < voters; ++voter) {
                 const int stars = std::clamp(base + int((voter * 3 + rank) % 3) - 1, 1, 10);
-                m_services.listening.markCompleted(crowd[voter], session);
+                m_services.listening.seedCompleted(crowd[voter], session);
                 m_services.listening.vote(crowd[voter], session, stars);
             }
         }
@@ -184,15 +202,16 @@ private:
     void prepareListener(qint64 listener, const std::vector<qint64> &sessions)
     {
         for (const auto &[index, stars] : listenerDiscovered) {
-            m_services.listening.recordInteraction(listener, sessions[index], Listening::pendingRatingPrompted);
+            m_services.listening.seedPrompted(listener, sessions[index]);
             m_services.listening.vote(listener, sessions[index], stars);
         }
         for (const auto &[index, progressMs] : listenerStarted) {
             m_services.listening.saveProgress(listener, sessions[index], progressMs);
+            m_services.listening.seedStreamedFor(listener, sessions[index], progressMs);
             m_services.listening.recordInteraction(listener, sessions[index], Listening::startedListening);
         }
         for (const int index : listenerPending)
-            m_services.listening.recordInteraction(listener, sessions[std::size_t(index)], Listening::pendingRatingPrompted);
+            m_services.listening.seedPrompted(listener, sessions[std::size_t(index)]);
     }
 
     Services &m_services;

@@ -25,6 +25,8 @@ struct ServerConfig {
     std::chrono::seconds accessTokenLifetime{std::chrono::minutes(15)};
     SeedSettings seed;
     crypto::PasswordHashCost passwordHashCost = crypto::PasswordHashCost::interactive();
+    // None: Argon2id at passwordHashCost.
+    const crypto::PasswordHasher *passwordHasher = nullptr;
     // None: the system clock.
     const Clock *clock = nullptr;
 

@@ -21,9 +21,10 @@ struct ServerConfig;
 
 // Everything the routes and the seed work with, wired once over one database.
 struct Services {
-    Services(const ServerConfig &config, const Clock &clock);
+    Services(const ServerConfig &config, const Clock &clock, const crypto::PasswordHasher &hasher);
 
     const Clock &clock;
+    const crypto::PasswordHasher &hasher;
     Database db;
     PublicUrls urls;
     PictureStore pictures;

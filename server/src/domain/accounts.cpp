@@ -2,6 +2,7 @@
 
 #include "base/api_error.h"
 #include "base/clock.h"
+#include "base/names.h"
 #include "storage/database.h"
 
 #include <QRegularExpression>
@@ -30,6 +31,8 @@ void checkNewUser(const Accounts::NewUser &user)
         throw ApiError::badRequest(u"El nombre de usuario debe tener al menos 3 caracteres."_s);
     if (user.username.size() > maxUsernameLength)
         throw ApiError::badRequest(u"El nombre de usuario no puede superar los 40 caracteres."_s);
+    if (hasInvisibleCharacters(user.username))
+        throw ApiError::badRequest(u"El nombre de usuario no puede llevar caracteres de control ni invisibles."_s);
     static const QRegularExpression emailShape(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s);
     if (user.email.size() > maxEmailLength || !emailShape.match(user.email).hasMatch())
         throw ApiError::badRequest(u"El email no es válido."_s);
@@ -44,45 +47,72 @@ QString normalisedEmail(const QString &email)
 
 } // namespace
 
-Accounts::Accounts(Database &db, const Clock &clock, crypto::PasswordHasher hasher)
-    : m_db(db), m_clock(clock), m_hasher(hasher)
+Accounts::Accounts(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher)
+    : m_db(db), m_clock(clock), m_hasher(hasher), m_dummyHash(hasher.hash(crypto::base64Url(crypto::randomBytes(16))))
 {
 }
 
 qint64 Accounts::create(const NewUser &input)
 {
     NewUser user = input;
-    user.username = user.username.trimmed();
+    user.username = normalisedName(user.username);
     user.email = normalisedEmail(user.email);
     checkNewUser(user);
-    if (m_db.queryInteger("SELECT 1 FROM users WHERE email = ?", user.email))
-        throw ApiError::conflict(u"Ya existe una cuenta con ese email."_s);
-    if (m_db.queryInteger("SELECT 1 FROM users WHERE username = ?", user.username))
-        throw ApiError::conflict(u"Ese nombre de usuario ya está en uso."_s);
+    // Checked before the slow hashing to answer a taken name at once, and again where the row is written.
+    checkIsFree(user);
     const std::optional<QString> hash = user.password ? std::optional(m_hasher.hash(*user.password)) : std::nullopt;
+    Database::Transaction transaction(m_db);
+    checkIsFree(user);
     m_db.execute("INSERT INTO users (username, email, password_hash, is_dj, is_vip, collective_id, created_at) "
                  "VALUES (?, ?, ?, ?, ?, (SELECT id FROM collectives WHERE is_main = 1), ?)",
                  user.username, user.email, hash, user.isDj, user.isVip, m_clock.nowText());
-    return m_db.lastInsertId();
+    const qint64 id = m_db.lastInsertId();
+    transaction.commit();
+    return id;
+}
+
+void Accounts::checkIsFree(const NewUser &user) const
+{
+    if (m_db.queryInteger("SELECT 1 FROM users WHERE email = ?", user.email))
+        throw ApiError::conflict(u"Ya existe una cuenta con ese email."_s);
+    // Compared here, not in SQL: SQLite's NOCASE folds only ASCII letters, and knows no composed accents.
+    const QString key = nameKey(user.username);
+    Statement usernames = m_db.prepare("SELECT username FROM users");
+    while (usernames.next()) {
+        if (nameKey(usernames.text(0)) == key)
+            throw ApiError::conflict(u"Ese nombre de usuario ya está en uso."_s);
+    }
 }
 
 qint64 Accounts::authenticate(const QString &email, const QString &password) const
 {
-    Statement user = m_db.prepare("SELECT id, password_hash FROM users WHERE email = ?");
-    user.bindAll(normalisedEmail(email));
-    if (user.next() && !user.isNull(1) && m_hasher.verify(user.text(1), password))
-        return user.integer(0);
-    throw ApiError::unauthorized(u"Usuario o contraseña incorrectos."_s);
+    qint64 id = 0;
+    std::optional<QString> hash;
+    {
+        Statement user = m_db.prepare("SELECT id, password_hash FROM users WHERE email = ?");
+        user.bindAll(normalisedEmail(email));
+        if (user.next())
+            id = user.integer(0), hash = user.optionalText(1);
+    }
+    // The slow check runs with no statement open and no lock held, and also for an unknown e-mail or an
+    // account without a password (against a hash nothing matches), so the answer takes as long for all.
+    const bool matches = m_hasher.verify(hash.value_or(m_dummyHash), password);
+    if (!hash || !matches)
+        throw ApiError::unauthorized(u"Usuario o contraseña incorrectos."_s);
+    return id;
 }
 
 void Accounts::changePassword(qint64 userId, const QString &currentPassword, const QString &newPassword)
 {
-    Statement user = m_db.prepare("SELECT password_hash FROM users WHERE id = ?");
-    user.bindAll(userId);
-    if (!user.next() || user.isNull(0) || !m_hasher.verify(user.text(0), currentPassword))
+    const std::optional<QString> hash = m_db.queryText("SELECT password_hash FROM users WHERE id = ?", userId);
+    if (!hash || !m_hasher.verify(*hash, currentPassword))
         throw ApiError::unauthorized(u"La contraseña actual no es correcta."_s);
     checkPassword(newPassword);
-    m_db.execute("UPDATE users SET password_hash = ? WHERE id = ?", m_hasher.hash(newPassword), userId);
+    // Written only over the hash that was checked: a change that raced this one wins, this one is refused.
+    m_db.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?", m_hasher.hash(newPassword),
+                 userId, *hash);
+    if (m_db.changes() == 0)
+        throw ApiError::unauthorized(u"La contraseña actual no es correcta."_s);
 }
 
 } // namespace sonovela::server

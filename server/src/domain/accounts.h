@@ -17,7 +17,7 @@ public:
     static constexpr qsizetype minPasswordLength = 6;
     static constexpr qsizetype maxPasswordLength = 128;
 
-    Accounts(Database &db, const Clock &clock, crypto::PasswordHasher hasher);
+    Accounts(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher);
 
     struct NewUser {
         QString username;
@@ -32,12 +32,13 @@ public:
     qint64 authenticate(const QString &email, const QString &password) const;
     void changePassword(qint64 userId, const QString &currentPassword, const QString &newPassword);
 
-    const crypto::PasswordHasher &hasher() const { return m_hasher; }
-
 private:
+    void checkIsFree(const NewUser &user) const;
+
     Database &m_db;
     const Clock &m_clock;
-    crypto::PasswordHasher m_hasher;
+    const crypto::PasswordHasher &m_hasher;
+    const QString m_dummyHash;
 };
 
 } // namespace sonovela::server

@@ -51,6 +51,7 @@ private:
     // The creator's own collective, never the main one.
     Row findEditableBy(qint64 userId, qint64 collectiveId) const;
     void checkNameIsFree(const QString &name, qint64 exceptId) const;
+    void requireNotMember(qint64 userId, qint64 collectiveId) const;
     void moveToMain(std::string_view whereClause, qint64 id);
 
     Database &m_db;

@@ -1,5 +1,8 @@
 #include "domain/drive_folder.h"
 
+#include "base/api_error.h"
+#include "storage/database.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -32,6 +35,15 @@ std::optional<QString> driveFolderId(const QString &link)
         ? segments[folders + 1]
         : QUrlQuery(url).queryItemValue(u"id"_s);
     return isFolderId(id) ? std::optional(id) : std::nullopt;
+}
+
+void claimDriveFolder(Database &db, qint64 djId, const QString &folderId)
+{
+    const std::optional<qint64> owner = db.queryInteger("SELECT dj_id FROM drive_folder_owners WHERE folder_id = ?", folderId);
+    if (owner && *owner != djId)
+        throw ApiError::conflict(u"Esa carpeta de Drive pertenece a otro DJ."_s);
+    if (!owner)
+        db.execute("INSERT INTO drive_folder_owners (folder_id, dj_id) VALUES (?, ?)", folderId, djId);
 }
 
 } // namespace sonovela::server

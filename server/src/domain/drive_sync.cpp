@@ -58,6 +58,8 @@ QString DriveSync::filePath(const QString &relativePath) const
 
 DriveSync::Result DriveSync::synchronise(qint64 djId)
 {
+    // One synchronisation at a time: two at once would both find a file new.
+    Database::Transaction transaction(m_db);
     Statement dj = m_db.prepare("SELECT is_dj, drive_folder_link FROM users WHERE id = ?");
     dj.bindAll(djId);
     if (!dj.next() || dj.integer(0) == 0)
@@ -67,6 +69,8 @@ DriveSync::Result DriveSync::synchronise(qint64 djId)
     const std::optional<QString> folderId = driveFolderId(dj.text(1));
     if (!folderId)
         throw ApiError::badRequest(u"El enlace de la carpeta de Drive no es válido."_s);
+    // A link stored before folders had owners claims its folder now, or is refused.
+    claimDriveFolder(m_db, djId, *folderId);
     const QDir folder(filePath(*folderId));
     if (!folder.exists())
         throw ApiError::notFound(u"No se encontró la carpeta de Drive."_s);
@@ -90,6 +94,7 @@ DriveSync::Result DriveSync::synchronise(qint64 djId)
         ++result.imported;
     }
     m_achievements.synchronised(djId, result.imported);
+    transaction.commit();
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include "domain/sessions.h"
 #include "storage/database.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace sonovela::server {
@@ -19,6 +21,39 @@ void Listening::requireOthersSession(qint64 userId, qint64 sessionId) const
 {
     if (m_sessions.djOf(sessionId) == userId)
         throw ApiError::forbidden(u"Tus propias sesiones no cuentan como escuchas."_s);
+}
+
+void Listening::requireStreamedLongEnough(qint64 userId, qint64 sessionId) const
+{
+    const std::optional<qint64> issuedAt = m_db.queryInteger(
+        "SELECT first_issued_at FROM stream_grants WHERE user_id = ? AND session_id = ?", userId, sessionId);
+    if (!issuedAt || m_clock.nowSeconds() - *issuedAt < promptAfterSeconds)
+        throw ApiError::forbidden(u"Aún no has escuchado 20 minutos de esta sesión."_s);
+}
+
+void Listening::requireProgressNearTheEnd(qint64 userId, qint64 sessionId) const
+{
+    // A set of unknown length plays as a full hour.
+    const qint64 durationMs =
+        m_db.queryInteger("SELECT duration_ms FROM sessions WHERE id = ?", sessionId).value_or(60LL * 60'000);
+    const std::optional<qint64> progressMs =
+        m_db.queryInteger("SELECT progress_ms FROM listening WHERE user_id = ? AND session_id = ?", userId, sessionId);
+    if (!progressMs || *progressMs < durationMs - std::min(completionSlackMs, durationMs / 10))
+        throw ApiError::forbidden(u"Aún no has escuchado esta sesión hasta el final."_s);
+}
+
+void Listening::recordStreamIssued(qint64 userId, qint64 sessionId)
+{
+    m_db.execute("INSERT INTO stream_grants (user_id, session_id, first_issued_at) VALUES (?, ?, ?) "
+                 "ON CONFLICT (user_id, session_id) DO NOTHING",
+                 userId, sessionId, m_clock.nowSeconds());
+}
+
+void Listening::seedStreamedFor(qint64 userId, qint64 sessionId, qint64 progressMs)
+{
+    m_db.execute("INSERT INTO stream_grants (user_id, session_id, first_issued_at) VALUES (?, ?, ?) "
+                 "ON CONFLICT (user_id, session_id) DO NOTHING",
+                 userId, sessionId, m_clock.nowSeconds() - progressMs / 1000);
 }
 
 void Listening::saveProgress(qint64 userId, qint64 sessionId, qint64 progressMs)
@@ -37,6 +72,18 @@ void Listening::recordInteraction(qint64 userId, qint64 sessionId, const QString
         throw ApiError::badRequest(u"Tipo de interacción desconocido."_s);
     requireOthersSession(userId, sessionId);
     const bool prompted = interactionType == pendingRatingPrompted;
+    if (prompted)
+        requireStreamedLongEnough(userId, sessionId);
+    writeInteraction(userId, sessionId, prompted);
+}
+
+void Listening::seedPrompted(qint64 userId, qint64 sessionId)
+{
+    writeInteraction(userId, sessionId, true);
+}
+
+void Listening::writeInteraction(qint64 userId, qint64 sessionId, bool prompted)
+{
     m_db.execute("INSERT INTO listening (user_id, session_id, started, prompted_at, last_listened_at) "
                  "VALUES (?1, ?2, 1, CASE WHEN ?3 THEN ?4 END, ?4) "
                  "ON CONFLICT (user_id, session_id) DO UPDATE SET started = 1, last_listened_at = ?4, "
@@ -48,6 +95,17 @@ void Listening::recordInteraction(qint64 userId, qint64 sessionId, const QString
 void Listening::markCompleted(qint64 userId, qint64 sessionId)
 {
     requireOthersSession(userId, sessionId);
+    requireProgressNearTheEnd(userId, sessionId);
+    writeCompleted(userId, sessionId);
+}
+
+void Listening::seedCompleted(qint64 userId, qint64 sessionId)
+{
+    writeCompleted(userId, sessionId);
+}
+
+void Listening::writeCompleted(qint64 userId, qint64 sessionId)
+{
     m_db.execute("INSERT INTO listening (user_id, session_id, started, completed_at, last_listened_at) "
                  "VALUES (?1, ?2, 1, ?3, ?3) "
                  "ON CONFLICT (user_id, session_id) DO UPDATE SET started = 1, last_listened_at = ?3, "
@@ -58,6 +116,7 @@ void Listening::markCompleted(qint64 userId, qint64 sessionId)
 
 Listening::VoteResult Listening::vote(qint64 userId, qint64 sessionId, int stars)
 {
+    Database::Transaction transaction(m_db);
     if (m_sessions.djOf(sessionId) == userId)
         throw ApiError::forbidden(u"No puedes votar tus propias sesiones."_s);
     if (m_db.queryInteger("SELECT 1 FROM votes WHERE user_id = ? AND session_id = ?", userId, sessionId))
@@ -72,7 +131,9 @@ Listening::VoteResult Listening::vote(qint64 userId, qint64 sessionId, int stars
     Statement totals = m_db.prepare("SELECT AVG(stars), COUNT(*) FROM votes WHERE session_id = ?");
     totals.bindAll(sessionId);
     totals.next();
-    return {totals.real(0), totals.integer(1)};
+    const VoteResult result{totals.real(0), totals.integer(1)};
+    transaction.commit();
+    return result;
 }
 
 } // namespace sonovela::server

@@ -17,9 +17,23 @@ public:
 
     Listening(Database &db, const Clock &clock, Sessions &sessions, Achievements &achievements);
 
+    // How long before a prompt the listener must have been handed the session's stream.
+    static constexpr qint64 promptAfterSeconds = 20 * 60;
+    // How close to the end a saved position must be for a completion: this much, or a tenth of a short set.
+    static constexpr qint64 completionSlackMs = 60'000;
+
+    // Remembers when the listener was first handed the session's stream: the evidence a prompt needs.
+    void recordStreamIssued(qint64 userId, qint64 sessionId);
     void saveProgress(qint64 userId, qint64 sessionId, qint64 progressMs);
+    // A prompt counts only 20 minutes after the stream was first issued; a completion only with a
+    // position saved near the end. Either makes the session votable.
     void recordInteraction(qint64 userId, qint64 sessionId, const QString &interactionType);
     void markCompleted(qint64 userId, qint64 sessionId);
+    // The same states without evidence, for seed data.
+    void seedPrompted(qint64 userId, qint64 sessionId);
+    void seedCompleted(qint64 userId, qint64 sessionId);
+    // A listening already under way: its stream handed out as long ago as the position it reached.
+    void seedStreamedFor(qint64 userId, qint64 sessionId, qint64 progressMs);
 
     struct VoteResult {
         double averageRating;
@@ -30,6 +44,10 @@ public:
 
 private:
     void requireOthersSession(qint64 userId, qint64 sessionId) const;
+    void requireStreamedLongEnough(qint64 userId, qint64 sessionId) const;
+    void requireProgressNearTheEnd(qint64 userId, qint64 sessionId) const;
+    void writeInteraction(qint64 userId, qint64 sessionId, bool prompted);
+    void writeCompleted(qint64 userId, qint64 sessionId);
 
     Database &m_db;
     const Clock &m_clock;

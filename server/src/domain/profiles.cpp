@@ -61,12 +61,18 @@ void Profiles::setDriveFolderLink(qint64 userId, const std::optional<QString> &l
     requireDj(userId);
     const std::optional<QString> clean =
         link && !link->trimmed().isEmpty() ? std::optional(link->trimmed()) : std::nullopt;
+    std::optional<QString> folderId;
     if (clean) {
         limitedText(u"drive_folder_link"_s, *clean, maxDriveLinkLength);
-        if (!driveFolderId(*clean))
+        folderId = driveFolderId(*clean);
+        if (!folderId)
             throw ApiError::badRequest(u"El enlace de la carpeta de Drive no es válido."_s);
     }
+    Database::Transaction transaction(m_db);
+    if (folderId)
+        claimDriveFolder(m_db, userId, *folderId);
     m_db.execute("UPDATE users SET drive_folder_link = ? WHERE id = ?", clean, userId);
+    transaction.commit();
 }
 
 void Profiles::setRatingVisibility(qint64 userId, bool isPublic)
@@ -91,10 +97,10 @@ void Profiles::setDrawnPicture(qint64 userId, const QByteArray &svg)
 
 void Profiles::replacePicture(qint64 userId, const QString &fileName)
 {
-    Statement previous = m_db.prepare("SELECT picture_path FROM users WHERE id = ?");
-    previous.bindAll(userId);
-    const std::optional<QString> old = previous.next() ? previous.optionalText(0) : std::nullopt;
+    Database::Transaction transaction(m_db);
+    const std::optional<QString> old = m_db.queryText("SELECT picture_path FROM users WHERE id = ?", userId);
     m_db.execute("UPDATE users SET picture_path = ? WHERE id = ?", fileName, userId);
+    transaction.commit();
     if (old)
         m_pictures.remove(*old);
 }

@@ -3,7 +3,10 @@
 #include "base/api_error.h"
 #include "base/clock.h"
 #include "domain/genre_catalogue.h"
+#include "security/crypto.h"
 #include "storage/database.h"
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -13,13 +16,27 @@ Sessions::Sessions(Database &db, const Clock &clock) : m_db(db), m_clock(clock)
 {
 }
 
+// Consecutive ids would tell that two sessions came from one synchronisation, so from one DJ.
+qint64 Sessions::unusedRandomId() const
+{
+    for (;;) {
+        const QByteArray bytes = crypto::randomBytes(sizeof(quint64));
+        qint64 id = 0;
+        std::memcpy(&id, bytes.constData(), sizeof id);
+        id &= maxId;
+        if (id > 0 && !m_db.queryInteger("SELECT 1 FROM sessions WHERE id = ?", id))
+            return id;
+    }
+}
+
 qint64 Sessions::create(const NewSession &session)
 {
-    m_db.execute("INSERT INTO sessions (dj_id, title, drive_file_id, drive_file_name, audio_path, genre, status, "
-                 "duration_ms, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 session.djId, session.title, session.driveFileId, session.driveFileName, session.audioPath,
+    const qint64 id = session.id.value_or(unusedRandomId());
+    m_db.execute("INSERT INTO sessions (id, dj_id, title, drive_file_id, drive_file_name, audio_path, genre, status, "
+                 "duration_ms, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 id, session.djId, session.title, session.driveFileId, session.driveFileName, session.audioPath,
                  session.genre, publishedStatus, session.durationMs, m_clock.nowText());
-    return m_db.lastInsertId();
+    return id;
 }
 
 bool Sessions::hasDriveFile(const QString &driveFileId) const

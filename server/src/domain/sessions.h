@@ -17,6 +17,8 @@ public:
     Sessions(Database &db, const Clock &clock);
 
     struct NewSession {
+        // None: a random id. Only seed data numbers its sessions (its DJs are shuffled, so a number tells nothing).
+        std::optional<qint64> id;
         qint64 djId = 0;
         QString title;
         QString driveFileId;
@@ -26,6 +28,9 @@ public:
         std::optional<QString> genre;
         std::optional<qint64> durationMs;
     };
+    // Largest id: 53 bits, which a JSON number (a double) and the client's integer ids hold exactly.
+    static constexpr qint64 maxId = (qint64(1) << 53) - 1;
+
     qint64 create(const NewSession &session);
     bool hasDriveFile(const QString &driveFileId) const;
 
@@ -42,6 +47,8 @@ public:
     std::optional<Audio> audioOf(const QString &driveFileId) const;
 
 private:
+    qint64 unusedRandomId() const;
+
     Database &m_db;
     const Clock &m_clock;
 };

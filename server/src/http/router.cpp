@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <httplib.h>
 
@@ -51,17 +52,46 @@ QByteArray Call::uploadedFile(const char *field) const
 
 std::optional<QString> Call::bearer() const
 {
-    if (!m_request.has_header("Authorization"))
+    const std::size_t headers = m_request.get_header_value_count("Authorization");
+    if (headers == 0)
         return std::nullopt;
-    const QString header = QString::fromStdString(m_request.get_header_value("Authorization"));
-    if (!header.startsWith(u"Bearer "_s))
-        return std::nullopt;
-    return header.mid(7).trimmed();
+    // The scheme in any case (HTTP says so), then one token; anything else, or two headers, is refused.
+    static const QRegularExpression shape(u"^bearer +([^ ]+)$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match =
+        shape.match(QString::fromStdString(m_request.get_header_value("Authorization")).trimmed());
+    if (headers > 1 || !match.hasMatch())
+        throw ApiError::unauthorized(u"Token de acceso inválido o caducado."_s);
+    return match.captured(1);
 }
 
-Router::Router(httplib::Server &server, std::mutex &lock, Database &db, const TokenService &tokens)
-    : m_server(server), m_lock(lock), m_db(db), m_tokens(tokens)
+Router::Router(httplib::Server &server, Database &db, const TokenService &tokens)
+    : m_server(server), m_db(db), m_tokens(tokens)
 {
+    // One range at most: a request for several gets the first, so a short request never makes the
+    // server send (or synthesise) the same bytes many times over.
+    m_server.set_pre_routing_handler([](const httplib::Request &request, httplib::Response &) {
+        auto &ranges = const_cast<httplib::Request &>(request).ranges;
+        if (ranges.size() > 1)
+            ranges.resize(1);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+}
+
+bool Router::answerIgnoringRange(const httplib::Request &request, httplib::Response &response) const
+{
+    if (request.method != "GET" && request.method != "HEAD")
+        return false;
+    // The request object is cpp-httplib's own mutable value; only its handler signature is const.
+    auto &routed = const_cast<httplib::Request &>(request);
+    routed.ranges.clear();
+    for (const auto &[pattern, handler] : m_gets) {
+        if (std::regex_match(routed.path, routed.matches, pattern)) {
+            response.status = 200;
+            handler(request, response);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Router::sendJson(httplib::Response &response, int status, const QJsonValue &body)
@@ -101,7 +131,6 @@ std::optional<qint64> Router::resolveViewer(const httplib::Request &request, Acc
 Router::RawHandler Router::guard(RawHandler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
-        std::lock_guard lock(m_lock);
         try {
             handler(request, response);
         } catch (const ApiError &error) {
@@ -125,9 +154,15 @@ Router::RawHandler Router::wrap(Access access, Handler handler)
     });
 }
 
+void Router::addGet(const char *pattern, RawHandler handler)
+{
+    m_gets.emplace_back(std::regex(pattern), handler);
+    m_server.Get(pattern, std::move(handler));
+}
+
 void Router::get(const char *pattern, Access access, Handler handler)
 {
-    m_server.Get(pattern, wrap(access, std::move(handler)));
+    addGet(pattern, wrap(access, std::move(handler)));
 }
 
 void Router::post(const char *pattern, Access access, Handler handler)
@@ -152,7 +187,7 @@ void Router::del(const char *pattern, Access access, Handler handler)
 
 void Router::getRaw(const char *pattern, RawHandler handler)
 {
-    m_server.Get(pattern, guard(std::move(handler)));
+    addGet(pattern, guard(std::move(handler)));
 }
 
 } // namespace sonovela::server

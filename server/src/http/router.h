@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
-#include <mutex>
 #include <optional>
+#include <regex>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -45,7 +47,7 @@ public:
     JsonBody body() const { return JsonBody::parse(requestBody()); }
     // The bytes of a multipart file field; 400 when the request has none.
     QByteArray uploadedFile(const char *field) const;
-    // The bearer credential of the Authorization header, or none.
+    // The bearer credential of the Authorization header, or none without the header; 401 for a malformed one.
     std::optional<QString> bearer() const;
 
 private:
@@ -55,22 +57,26 @@ private:
     std::optional<qint64> m_viewer;
 };
 
-// Registers JSON routes: each handler runs alone (one lock around the database), with the
-// caller's identity resolved, and every ApiError turned into {"error": ...} with its status.
+// Registers JSON routes: each handler gets the caller's identity resolved, and every ApiError turns into
+// {"error": ...} with its status. Handlers run side by side on cpp-httplib's threads, unlocked.
 class Router {
 public:
     using Handler = std::function<Reply(const Call &)>;
     using RawHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
-    Router(httplib::Server &server, std::mutex &lock, Database &db, const TokenService &tokens);
+    Router(httplib::Server &server, Database &db, const TokenService &tokens);
 
     void get(const char *pattern, Access access, Handler handler);
     void post(const char *pattern, Access access, Handler handler);
     void put(const char *pattern, Access access, Handler handler);
     void patch(const char *pattern, Access access, Handler handler);
     void del(const char *pattern, Access access, Handler handler);
-    // A GET whose answer is not JSON (media); it still runs under the lock and its ApiErrors become JSON.
+    // A GET whose answer is not JSON (media); its ApiErrors still become JSON.
     void getRaw(const char *pattern, RawHandler handler);
+
+    // cpp-httplib refuses (416) a Range header it cannot parse before any route runs; HTTP says to ignore
+    // it instead. Answers such a GET from its route as if it had no Range; false when no route matches.
+    bool answerIgnoringRange(const httplib::Request &request, httplib::Response &response) const;
 
     static void sendJson(httplib::Response &response, int status, const QJsonValue &body);
     // Makes cpp-httplib send the whole body even though the request asked for a byte range.
@@ -82,10 +88,12 @@ private:
     RawHandler guard(RawHandler handler);
     std::optional<qint64> resolveViewer(const httplib::Request &request, Access access) const;
 
+    void addGet(const char *pattern, RawHandler handler);
+
     httplib::Server &m_server;
-    std::mutex &m_lock;
     Database &m_db;
     const TokenService &m_tokens;
+    std::vector<std::pair<std::regex, RawHandler>> m_gets;
 };
 
 } // namespace sonovela::server

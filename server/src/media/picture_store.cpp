@@ -3,7 +3,10 @@
 #include "base/api_error.h"
 #include "security/crypto.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -15,14 +18,17 @@ namespace sonovela::server {
 
 namespace {
 
-bool isPng(const QByteArray &bytes)
-{
-    return bytes.startsWith("\x89PNG\r\n\x1a\n");
-}
+constexpr int jpegQuality = 90;
 
-bool isJpeg(const QByteArray &bytes)
+// A decoded picture written anew by Qt's own encoder, so nothing but the image itself is kept.
+QByteArray encoded(const QImage &image, const char *format)
 {
-    return bytes.startsWith("\xff\xd8\xff");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, qstrcmp(format, "jpeg") == 0 ? jpegQuality : -1))
+        throw std::runtime_error(std::string("cannot encode a picture as ") + format);
+    return bytes;
 }
 
 } // namespace
@@ -37,11 +43,17 @@ QString PictureStore::storeUpload(const QByteArray &bytes)
 {
     if (bytes.size() > maxUploadBytes)
         throw ApiError::tooLarge(u"La imagen no puede superar los 5 MB."_s);
-    if (isPng(bytes))
-        return store(bytes, u"png"_s);
-    if (isJpeg(bytes))
-        return store(bytes, u"jpg"_s);
-    throw ApiError::badRequest(u"La imagen debe ser PNG o JPEG."_s);
+    // The whole picture is decoded, not only its first bytes: a PNG signature before a page is no picture.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg")
+        throw ApiError::badRequest(u"La imagen debe ser PNG o JPEG."_s);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw ApiError::badRequest(u"La imagen está dañada o incompleta."_s);
+    return format == "png" ? store(encoded(image, "png"), u"png"_s) : store(encoded(image, "jpeg"), u"jpg"_s);
 }
 
 QString PictureStore::storeSvg(const QByteArray &svg)

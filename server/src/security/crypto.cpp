@@ -65,7 +65,7 @@ PasswordHashCost PasswordHashCost::minimal()
     return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
-QString PasswordHasher::hash(const QString &password) const
+QString Argon2idHasher::hash(const QString &password) const
 {
     const QByteArray utf8 = password.toUtf8();
     char encoded[crypto_pwhash_STRBYTES];
@@ -76,7 +76,7 @@ QString PasswordHasher::hash(const QString &password) const
     return QString::fromLatin1(encoded);
 }
 
-bool PasswordHasher::verify(const QString &encodedHash, const QString &password) const
+bool Argon2idHasher::verify(const QString &encodedHash, const QString &password) const
 {
     const QByteArray encoded = encodedHash.toLatin1();
     const QByteArray utf8 = password.toUtf8();

@@ -26,12 +26,20 @@ struct PasswordHashCost {
     static PasswordHashCost minimal();
 };
 
+// Hashes passwords and access keys. Calls may come from several request threads at once.
 class PasswordHasher {
 public:
-    explicit PasswordHasher(PasswordHashCost cost) : m_cost(cost) {}
-    // An encoded Argon2id hash that carries its own salt and parameters.
-    QString hash(const QString &password) const;
-    bool verify(const QString &encodedHash, const QString &password) const;
+    virtual ~PasswordHasher() = default;
+    // An encoded hash that carries its own salt and parameters.
+    virtual QString hash(const QString &password) const = 0;
+    virtual bool verify(const QString &encodedHash, const QString &password) const = 0;
+};
+
+class Argon2idHasher final : public PasswordHasher {
+public:
+    explicit Argon2idHasher(PasswordHashCost cost) : m_cost(cost) {}
+    QString hash(const QString &password) const override;
+    bool verify(const QString &encodedHash, const QString &password) const override;
 
 private:
     PasswordHashCost m_cost;

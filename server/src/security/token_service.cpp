@@ -25,6 +25,14 @@ QByteArray loadOrCreateSigningKey(Database &db)
     return key;
 }
 
+// A positive decimal as this server writes it: no sign, no leading zero, no blanks.
+std::optional<qint64> canonicalNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value > 0 && QString::number(value) == text ? std::optional(value) : std::nullopt;
+}
+
 } // namespace
 
 TokenService::TokenService(Database &db, const Clock &clock, std::chrono::seconds accessLifetime)
@@ -46,23 +54,28 @@ QString TokenService::issueAccessToken(const Grant &grant) const
     return QString::fromLatin1(payload) + u'.' + crypto::base64Url(sign("access", payload));
 }
 
+// Compares the text, not the decoded bytes: base64 has other spellings of the same bytes (unused bits
+// in the last character, padding), and a token or URL is valid only as this server wrote it.
+bool TokenService::signatureMatches(const QByteArray &purpose, const QByteArray &message, const QString &signature) const
+{
+    return crypto::constantTimeEquals(signature.toUtf8(), crypto::base64Url(sign(purpose, message)).toUtf8());
+}
+
 std::optional<TokenService::Grant> TokenService::verifyAccessToken(const QString &token) const
 {
     const QStringList parts = token.split(u'.');
     if (parts.size() != 4)
         return std::nullopt;
-    bool idOk = false;
-    bool signInOk = false;
-    bool expiryOk = false;
-    const Grant grant{parts[0].toLongLong(&idOk), parts[1].toLongLong(&signInOk)};
-    const qint64 expiresAt = parts[2].toLongLong(&expiryOk);
-    if (!idOk || !signInOk || !expiryOk)
+    const std::optional<qint64> userId = canonicalNumber(parts[0]);
+    const std::optional<qint64> signInId = canonicalNumber(parts[1]);
+    const std::optional<qint64> expiresAt = canonicalNumber(parts[2]);
+    if (!userId || !signInId || !expiresAt)
         return std::nullopt;
-    const QByteArray payload = parts.first(3).join(u'.').toLatin1();
-    if (!crypto::constantTimeEquals(crypto::fromBase64Url(parts[3]), sign("access", payload)))
+    const QByteArray payload = QByteArray::number(*userId) + '.' + QByteArray::number(*signInId) + '.'
+        + QByteArray::number(*expiresAt);
+    if (!signatureMatches("access", payload, parts[3]) || *expiresAt <= m_clock.nowSeconds())
         return std::nullopt;
-    if (expiresAt <= m_clock.nowSeconds())
-        return std::nullopt;
+    const Grant grant{*userId, *signInId};
     if (!m_db.queryInteger("SELECT 1 FROM refresh_tokens WHERE id = ? AND user_id = ? AND expires_at > ?",
                            grant.signInId, grant.userId, m_clock.nowSeconds()))
         return std::nullopt;
@@ -101,11 +114,13 @@ TokenService::StreamSignature TokenService::signStream(const QString &driveFileI
     return {expiresAt, crypto::base64Url(sign("stream", message))};
 }
 
-bool TokenService::verifyStream(const QString &driveFileId, qint64 expiresAt, const QString &signature) const
+bool TokenService::verifyStream(const QString &driveFileId, const QString &expiresAt, const QString &signature) const
 {
-    const QByteArray message = driveFileId.toUtf8() + '\n' + QByteArray::number(expiresAt);
-    return crypto::constantTimeEquals(crypto::fromBase64Url(signature), sign("stream", message))
-        && expiresAt > m_clock.nowSeconds();
+    const std::optional<qint64> expiry = canonicalNumber(expiresAt);
+    if (!expiry)
+        return false;
+    const QByteArray message = driveFileId.toUtf8() + '\n' + QByteArray::number(*expiry);
+    return signatureMatches("stream", message, signature) && *expiry > m_clock.nowSeconds();
 }
 
 } // namespace sonovela::server

@@ -42,7 +42,8 @@ public:
         QString signature;
     };
     StreamSignature signStream(const QString &driveFileId) const;
-    bool verifyStream(const QString &driveFileId, qint64 expiresAt, const QString &signature) const;
+    // The expiry as the URL spells it: only the canonical decimal passes.
+    bool verifyStream(const QString &driveFileId, const QString &expiresAt, const QString &signature) const;
 
     static constexpr std::chrono::seconds refreshLifetime = std::chrono::days(30);
     // Long enough to play and seek through a whole set, short enough that a leaked URL soon dies.
@@ -50,6 +51,7 @@ public:
 
 private:
     QByteArray sign(const QByteArray &purpose, const QByteArray &message) const;
+    bool signatureMatches(const QByteArray &purpose, const QByteArray &message, const QString &signature) const;
 
     Database &m_db;
     const Clock &m_clock;

@@ -123,61 +123,96 @@ std::optional<QString> Statement::optionalText(int column) const
     return isNull(column) ? std::nullopt : std::optional(text(column));
 }
 
-Database::Database(const QString &path)
-{
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        throw DatabaseError("cannot open " + path.toStdString() + ": " + message);
-    }
-    executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 5000;");
-}
+namespace {
 
-Database::~Database()
-{
-    sqlite3_close(m_db);
-}
-
-Statement Database::prepare(std::string_view sql)
-{
-    return Statement(m_db, sql);
-}
-
-void Database::executeScript(const char *sql)
+void executeOn(sqlite3 *connection, const char *sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("script: " + message);
     }
 }
 
+} // namespace
+
+Database::Database(const QString &path) : m_path(path)
+{
+    // Opened here so that a folder without write access fails at start, not at the first request.
+    connection();
+}
+
+Database::~Database()
+{
+    for (const auto &[thread, connection] : m_connections)
+        sqlite3_close(connection);
+}
+
+sqlite3 *Database::open() const
+{
+    sqlite3 *connection = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &connection, flags, nullptr) != SQLITE_OK) {
+        const std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
+        sqlite3_close(connection);
+        throw DatabaseError("cannot open " + m_path.toStdString() + ": " + message);
+    }
+    try {
+        executeOn(connection, "PRAGMA busy_timeout = 5000; PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
+                              "PRAGMA synchronous = NORMAL;");
+    } catch (...) {
+        sqlite3_close(connection);
+        throw;
+    }
+    return connection;
+}
+
+// A thread id is reused only after its thread ended, and with it every use of that connection.
+sqlite3 *Database::connection() const
+{
+    std::lock_guard lock(m_connectionsMutex);
+    sqlite3 *&connection = m_connections[std::this_thread::get_id()];
+    if (!connection)
+        connection = open();
+    return connection;
+}
+
+Statement Database::prepare(std::string_view sql)
+{
+    return Statement(connection(), sql);
+}
+
+void Database::executeScript(const char *sql)
+{
+    executeOn(connection(), sql);
+}
+
 qint64 Database::lastInsertId() const
 {
-    return sqlite3_last_insert_rowid(m_db);
+    return sqlite3_last_insert_rowid(connection());
 }
 
 int Database::changes() const
 {
-    return sqlite3_changes(m_db);
+    return sqlite3_changes(connection());
 }
 
-Database::Transaction::Transaction(Database &db) : m_db(db)
+Database::Transaction::Transaction(Database &db)
+    : m_connection(db.connection()), m_nested(sqlite3_get_autocommit(m_connection) == 0)
 {
-    m_db.executeScript("BEGIN IMMEDIATE");
+    executeOn(m_connection, m_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
 Database::Transaction::~Transaction()
 {
     if (!m_done)
-        sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_connection, m_nested ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::Transaction::commit()
 {
-    m_db.executeScript("COMMIT");
+    executeOn(m_connection, m_nested ? "RELEASE nested" : "COMMIT");
     m_done = true;
 }
 

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,7 +70,9 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-// The server's one SQLite connection. Not thread-safe by itself: callers serialise access.
+// The server's SQLite database. Each thread works through a connection of its own, opened on first use,
+// so requests run side by side: in WAL mode readers never wait, and a writer waits (busy time-out) only
+// for the one writer before it. A check that guards a write belongs in a Transaction with that write.
 class Database {
 public:
     explicit Database(const QString &path);
@@ -85,7 +90,7 @@ public:
         prepare(sql).bindAll(args...).run();
     }
 
-    // The first column of the first row, or none when there is no row.
+    // The first column of the first row, or none when there is no row (or it is null).
     template <typename... Args>
     std::optional<qint64> queryInteger(std::string_view sql, const Args &...args)
     {
@@ -96,10 +101,23 @@ public:
         return statement.optionalInteger(0);
     }
 
+    // The same, for a text.
+    template <typename... Args>
+    std::optional<QString> queryText(std::string_view sql, const Args &...args)
+    {
+        Statement statement = prepare(sql);
+        statement.bindAll(args...);
+        if (!statement.next())
+            return std::nullopt;
+        return statement.optionalText(0);
+    }
+
+    // Both about this thread's connection.
     qint64 lastInsertId() const;
     int changes() const;
 
-    // Rolls back on destruction unless committed.
+    // Takes SQLite's write lock at once (BEGIN IMMEDIATE), so what it reads stays true until it commits.
+    // Inside another transaction it is a savepoint. Rolls back on destruction unless committed.
     class Transaction {
     public:
         explicit Transaction(Database &db);
@@ -109,12 +127,18 @@ public:
         void commit();
 
     private:
-        Database &m_db;
+        sqlite3 *m_connection;
+        bool m_nested;
         bool m_done = false;
     };
 
 private:
-    sqlite3 *m_db = nullptr;
+    sqlite3 *connection() const;
+    sqlite3 *open() const;
+
+    QString m_path;
+    mutable std::mutex m_connectionsMutex;
+    mutable std::map<std::thread::id, sqlite3 *> m_connections;
 };
 
 } // namespace sonovela::server

@@ -95,6 +95,20 @@ INSERT INTO refresh_tokens (token_hash, user_id, expires_at)
     SELECT token_hash, user_id, expires_at FROM refresh_tokens_unnumbered;
 DROP TABLE refresh_tokens_unnumbered;
 )sql",
+    // When each listener was first handed each session's stream (seconds since the epoch), and which DJ
+    // holds each drive folder: the first whose link named it.
+    R"sql(
+CREATE TABLE stream_grants (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+    first_issued_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, session_id)
+);
+CREATE TABLE drive_folder_owners (
+    folder_id TEXT PRIMARY KEY,
+    dj_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE
+);
+)sql",
 };
 
 } // namespace

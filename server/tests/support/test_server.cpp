@@ -1,8 +1,12 @@
 #include "test_server.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +29,7 @@ std::string HttpResult::header(const char *name) const
     return found == headers.end() ? std::string() : found->second;
 }
 
-TestServer::TestServer() : m_dataDirPath(m_dataDir.path())
+TestServer::TestServer(const std::function<void(ServerConfig &)> &configure) : m_dataDirPath(m_dataDir.path())
 {
     ServerConfig config;
     config.dataDir = m_dataDirPath;
@@ -33,9 +37,11 @@ TestServer::TestServer() : m_dataDirPath(m_dataDir.path())
     config.seed = {listenerPassword, djPassword, collectiveKey};
     config.passwordHashCost = crypto::PasswordHashCost::minimal();
     config.clock = &m_clock;
+    if (configure)
+        configure(config);
     m_server = std::make_unique<DemoServer>(config);
-    const quint16 port = m_server->start();
-    m_client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    m_port = m_server->start();
+    m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
     m_client->set_keep_alive(true);
 }
 
@@ -107,6 +113,13 @@ HttpResult TestServer::send(const std::string &method, const std::string &path, 
     throw std::invalid_argument("unsupported method " + method);
 }
 
+HttpResult TestServer::postFromAnotherClient(const std::string &path, const QJsonObject &body,
+                                             const QString &token) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    return toResult(client.Post(path, authorization(token), jsonText(body), "application/json"));
+}
+
 HttpResult TestServer::upload(const std::string &path, const char *field, const QByteArray &bytes, const QString &token)
 {
     const httplib::MultipartFormDataItems items = {{field, bytes.toStdString(), "picture.png", "image/png"}};
@@ -147,8 +160,87 @@ QList<qint64> idsOf(const QJsonArray &records)
     return ids;
 }
 
+QByteArray encodedPicture(const char *format)
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        throw std::runtime_error(std::string("cannot encode a picture as ") + format);
+    return bytes;
+}
+
+QSize pictureSize(const QByteArray &bytes)
+{
+    return QImage::fromData(bytes).size();
+}
+
+QString respelled(const QString &signature, Respelling how)
+{
+    static const QString alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"_s;
+    QString other = signature;
+    switch (how) {
+    case Respelling::LastCharacter:
+        // The last of 43 characters carries 4 bits and 2 unused ones: setting an unused bit keeps the bytes.
+        other.back() = alphabet.at(alphabet.indexOf(other.back()) ^ 1);
+        break;
+    case Respelling::Padding:
+        other += u'=';
+        break;
+    case Respelling::StandardAlphabet:
+        other.replace(u'-', u'+').replace(u'_', u'/');
+        break;
+    }
+    return other;
+}
+
+qint64 sessionOfDj(TestServer &server, const QString &djToken)
+{
+    const QList<qint64> own = idsOf(server.get("/profile/me/dj/my-sessions", djToken).array());
+    return own.isEmpty() ? 0 : *std::min_element(own.begin(), own.end());
+}
+
+qint64 sessionOfAnotherDj(TestServer &server, const QString &djToken)
+{
+    const QList<qint64> own = idsOf(server.get("/profile/me/dj/my-sessions", djToken).array());
+    for (qint64 id = 1; id <= 35; ++id) {
+        if (!own.contains(id))
+            return id;
+    }
+    return 0;
+}
+
+qint64 resolvedSession(TestServer &server, const QString &djToken, qint64 sessionId)
+{
+    if (sessionId == ownSession)
+        return sessionOfDj(server, djToken);
+    if (sessionId == othersSession)
+        return sessionOfAnotherDj(server, djToken);
+    return sessionId;
+}
+
+QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId)
+{
+    const QJsonArray discovery = server.get("/sessions", token).array();
+    const qsizetype index = idsOf(discovery).indexOf(sessionId);
+    return index < 0 ? QString() : discovery.at(index).toObject().value(u"drive_file_id"_s).toString();
+}
+
+HttpResult streamUrlIssuedAgo(TestServer &server, const QString &token, qint64 sessionId, std::chrono::seconds ago)
+{
+    const std::string path = "/sessions/stream_url/" + driveFileIdOf(server, token, sessionId).toStdString();
+    // Tokens issued now stay valid in the past, so the clock goes back rather than tokens going stale.
+    server.clock().advance(-ago);
+    const HttpResult result = server.get(path, token);
+    server.clock().advance(ago);
+    return result;
+}
+
 void makePending(TestServer &server, const QString &token, qint64 sessionId)
 {
+    QCOMPARE(streamUrlIssuedAgo(server, token, sessionId, std::chrono::minutes(20)).status, 200);
     const HttpResult result = server.post("/users/me/sessions/" + std::to_string(sessionId) + "/interaction",
                                           {{u"interaction_type"_s, u"pending_rating_prompted"_s}}, token);
     QCOMPARE(result.status, 200);

@@ -48,6 +48,11 @@ bool refusedRange(const httplib::Request &request, httplib::Response &response, 
     // The request object is cpp-httplib's own mutable value; only its handler signature is const.
     auto &ranges = const_cast<httplib::Request &>(request).ranges;
     for (auto &[first, last] : ranges) {
+        if (first >= 0 && last >= 0 && first > last) {
+            // Not a valid range, so ignored: the whole audio, as HTTP asks.
+            Router::ignoreRanges(request);
+            return false;
+        }
         const bool suffixOfNothing = first < 0 && last <= 0;
         if (first >= size || suffixOfNothing) {
             Router::ignoreRanges(request);
@@ -104,7 +109,7 @@ void registerMediaRoutes(Router &router, Services &services)
     router.getRaw(R"(/media/stream/(\d{1,12})/([A-Za-z0-9_-]+)/(.+))", [&](const httplib::Request &request,
                                                                            httplib::Response &response) {
         const QString driveFileId = capture(request, 3);
-        if (!services.tokens.verifyStream(driveFileId, capture(request, 1).toLongLong(), capture(request, 2)))
+        if (!services.tokens.verifyStream(driveFileId, capture(request, 1), capture(request, 2)))
             throw ApiError::forbidden(u"El enlace de audio no es válido o ha caducado."_s);
         const std::optional<Sessions::Audio> audio = services.sessions.audioOf(driveFileId);
         if (!audio)

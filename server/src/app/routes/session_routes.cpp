@@ -47,8 +47,11 @@ void registerSessionRoutes(Router &router, Services &services)
 
     router.get(R"(/sessions/stream_url/(.+))", Access::User, [&](const Call &call) {
         const QString driveFileId = call.pathText(1);
-        if (driveFileId.size() > maxDriveFileIdLength || !services.sessions.audioOf(driveFileId))
+        const std::optional<Sessions::Audio> audio =
+            driveFileId.size() > maxDriveFileIdLength ? std::nullopt : services.sessions.audioOf(driveFileId);
+        if (!audio)
             throw ApiError::notFound(u"No existe ningún audio con ese identificador."_s);
+        services.listening.recordStreamIssued(call.userId(), audio->sessionId);
         const TokenService::StreamSignature signature = services.tokens.signStream(driveFileId);
         return Reply{200, QJsonObject{{u"stream_url"_s, services.urls.stream(driveFileId, signature.expiresAt,
                                                                              signature.signature)}}};
