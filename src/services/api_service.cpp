@@ -8,6 +8,7 @@
 #include "services/secure_store.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -16,6 +17,7 @@
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -260,6 +262,12 @@ QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file,
 QCoro::Task<QJsonValue> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
+    ++m_running;
+    const auto ended = qScopeGuard([self] {
+        // Told a turn later, so whoever awaited this request has finished with its outcome.
+        if (self && --self->m_running == 0)
+            QMetaObject::invokeMethod(self.data(), &ApiService::becameIdle, Qt::QueuedConnection);
+    });
     std::optional<TransportFailure> failure;
     try {
         Response response = co_await perform(request, std::nullopt);
@@ -291,6 +299,13 @@ QCoro::Task<QJsonValue> ApiService::send(Request request)
         failure = TransportFailure{Kind::SessionExpired, std::nullopt, {}};
     }
     throw ApiFailure(handleRequestError(*failure, request.path));
+}
+
+QCoro::Task<void> ApiService::whenIdle()
+{
+    QPointer<ApiService> self(this);
+    while (self && self->m_running > 0)
+        co_await qCoro(self.data(), &ApiService::becameIdle);
 }
 
 QNetworkRequest ApiService::networkRequest(const QString &path) const

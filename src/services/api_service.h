@@ -46,9 +46,16 @@ public:
 
     const QUrl &baseUrl() const { return m_config.baseUrl; }
 
+    // Completes at the first turn of the event loop with no request running (at once when none is).
+    // Tests wait on it to show that nothing more reaches the server or the screen.
+    QCoro::Task<void> whenIdle();
+
     struct Request;
     struct Response;
     struct TransportFailure;
+
+Q_SIGNALS:
+    void becameIdle();
 
 private:
     QCoro::Task<QJsonValue> send(Request request);
@@ -61,6 +68,7 @@ private:
     Scheduler &m_scheduler;
     SecureStore &m_store;
     QNetworkAccessManager m_network;
+    int m_running = 0;
 };
 
 extern const Provider<ApiService> apiServiceProvider;

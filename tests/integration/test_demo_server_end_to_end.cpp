@@ -6,6 +6,7 @@
 #include "services/player/player_notifier.h"
 #include "services/session_queries.h"
 #include "services/session_service.h"
+#include "subscription_waits.h"
 #include "test_environment.h"
 
 #include <QTemporaryDir>
@@ -18,13 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString listenerPassword = u"oyente-e2e"_s;
-
-template<typename T>
-bool waitForData(const Subscription<T> &subscription)
-{
-    return QTest::qWaitFor([&subscription] { return !subscription.value().isLoading(); }, 10000)
-           && subscription.value().hasData();
-}
 
 PlayableItem itemFor(const AnonymizedSession &session, bool discoverContext)
 {
@@ -88,7 +82,7 @@ private Q_SLOTS:
 
         // A session pending the listener's rating is voted, then revealed in the player.
         auto pending = env.container.subscribe(pendingRatingSessionsProvider);
-        QVERIFY(waitForData(pending));
+        QVERIFY(waitForData(pending, std::chrono::seconds(10)));
         QVERIFY(!pending.value().value()->isEmpty());
         const AnonymizedSession toVote = pending.value().value()->first();
         const PlayableItem pendingItem = itemFor(toVote, false);
@@ -109,7 +103,7 @@ private Q_SLOTS:
 
         // The discovered list now holds it with its real title and DJ.
         auto discoveredList = env.container.subscribe(discoveredSessionsProvider);
-        QVERIFY(waitForData(discoveredList));
+        QVERIFY(waitForData(discoveredList, std::chrono::seconds(10)));
         const auto &list = *discoveredList.value().value();
         const auto found = std::find_if(list.begin(), list.end(),
                                         [&](const DetailedSession &session) { return session.id() == toVote.id(); });
@@ -120,7 +114,7 @@ private Q_SLOTS:
 
         // And it is no longer pending.
         env.container.invalidate(pendingRatingSessionsProvider);
-        QVERIFY(waitForData(pending));
+        QVERIFY(waitForData(pending, std::chrono::seconds(10)));
         for (const AnonymizedSession &session : *pending.value().value())
             QVERIFY(session.id() != toVote.id());
     }

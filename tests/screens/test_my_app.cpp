@@ -1,5 +1,5 @@
 #include "core/core_providers.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "services/auth_service.h"
 #include "test_environment.h"
 
@@ -12,11 +12,8 @@ using namespace Qt::StringLiterals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestMyApp : public QObject {
+class TestMyApp : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
 
     QQuickItem *home() const
     {
@@ -27,17 +24,9 @@ class TestMyApp : public QObject {
     QQuickWindow *start() { return harness->showRootView(u"MyApp"_s); }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
+    void init() { QVERIFY(startScreens()); }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void signedOutUserGetsTheLoginScreenOverTheBackdrop()
     {

@@ -2,13 +2,26 @@
 
 #include "core/core_providers.h"
 #include "services/api_config.h"
+#include "services/api_service.h"
 #include "services/audio/audio_player_provider.h"
 #include "services/auth_service.h"
 #include "services/secure_store.h"
 
 #include <QTest>
 
+#include <memory>
+
 namespace sonovela::testing {
+
+namespace {
+
+QCoro::Task<void> markEnd(QCoro::Task<void> task, std::shared_ptr<bool> ended)
+{
+    co_await std::move(task);
+    *ended = true;
+}
+
+} // namespace
 
 TestEnvironment::TestEnvironment()
 {
@@ -44,16 +57,19 @@ void TestEnvironment::signIn(const QString &accessToken, const QString &refreshT
     store->setValue(QString::fromLatin1(tokenKeys::refreshToken), refreshToken);
 }
 
-} // namespace sonovela::testing
-
-namespace sonovela::testing {
-
 bool TestEnvironment::startSignedIn()
 {
     signIn();
     server.answer("GET", QStringLiteral("/profile/me"), 200, R"({"id":1,"username":"oyente"})");
     const AuthNotifier &auth = container.read(authStateProvider);
     return QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::authenticated; }, 5000);
+}
+
+bool TestEnvironment::requestsEnded()
+{
+    const auto ended = std::make_shared<bool>(false);
+    markEnd(container.read(apiServiceProvider).whenIdle(), ended);
+    return QTest::qWaitFor([&ended] { return *ended; }, 5000);
 }
 
 } // namespace sonovela::testing
