@@ -1,6 +1,6 @@
-#include "command_line.h"
-#include "demo_server.h"
-#include "seed.h"
+#include "app/command_line.h"
+#include "app/demo_server.h"
+#include "app/seed.h"
 
 #include <QCoreApplication>
 

@@ -5,11 +5,19 @@
 #include "services/api_config.h"
 #include "services/audio/audio_session.h"
 #include "services/audio/dummy_audio_handler.h"
+#include "services/desktop/desktop_window.h"
+#include "services/desktop/mpris_service.h"
+#include "services/desktop/orderly_quit.h"
+#include "services/desktop/single_instance.h"
+#include "services/desktop/vote_notifier.h"
+
+#include <QDBusConnection>
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 
 #include <cstdio>
 #include <memory>
@@ -38,6 +46,31 @@ std::unique_ptr<QQmlApplicationEngine> runRootView(sonovela::Container &containe
     return engine;
 }
 
+// The media controls and the vote notification; they exist only with a session bus.
+struct DesktopServices {
+    std::unique_ptr<sonovela::MprisService> mediaControls;
+    std::unique_ptr<sonovela::VoteNotifier> voteNotifier;
+};
+
+// After the first frame: the media controls read the player, which loads the audio backend.
+void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela::Container &container,
+                                         DesktopServices &services)
+{
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const auto start = [&container, &services] {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        services.mediaControls = std::make_unique<sonovela::MprisService>(container);
+        services.mediaControls->publishOn(bus);
+        services.voteNotifier = std::make_unique<sonovela::VoteNotifier>(container, bus);
+    };
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, qApp, start, Qt::SingleShotConnection);
+    else
+        start();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -58,13 +91,30 @@ int main(int argc, char *argv[])
 
     // Edge-to-edge drawing and transparent system bars have no desktop counterpart.
     sonovela::Container container;
+    // A second start brings the running copy forward instead of opening another window.
+    sonovela::SingleInstance instance(container.read(sonovela::desktopWindowProvider));
+    switch (instance.claim(QDBusConnection::sessionBus())) {
+    case sonovela::SingleInstance::Outcome::activatedRunning:
+        return 0;
+    case sonovela::SingleInstance::Outcome::runningUnanswered:
+        std::fprintf(stderr, "sonovela: Sonovela ya está abierta, pero no responde.\n");
+        return 1;
+    case sonovela::SingleInstance::Outcome::first:
+    case sonovela::SingleInstance::Outcome::noBus:
+        break;
+    }
+    // exit(), not quit(): quit() first asks the window to close, and the window waits for this very signal.
+    QObject::connect(&container.read(sonovela::orderlyQuitProvider), &sonovela::OrderlyQuit::readyToQuit, &app,
+                     [] { QCoreApplication::exit(0); });
     // The error view has no app state; its own container only supplies the backdrop's clock.
     sonovela::Container errorContainer;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    DesktopServices desktopServices;
     try {
         sonovela::configureAudioSessionForMusic();
         registerAudioHandler(container);
         engine = runRootView(container, u"app/MyApp.qml"_s);
+        startDesktopServicesAfterFirstFrame(*engine, container, desktopServices);
     } catch (...) {
         engine.reset();
         try {

@@ -1,4 +1,4 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QSet>
 #include <QTest>
@@ -27,13 +27,10 @@ double percentageOf(TestServer &server, const QString &name)
 
 } // namespace
 
-class TestServerAchievements : public QObject {
+class TestServerAchievements : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_server = std::make_unique<TestServer>(); }
-    void cleanup() { m_server.reset(); }
-
     void catalogueCoversBothTypesAndEveryRarity()
     {
         const HttpResult result = m_server->get("/achievements");
@@ -107,9 +104,6 @@ private Q_SLOTS:
             QCOMPARE(unlockedNames(*m_server, listener).contains(u"Crítico Constante"_s), session == 11);
         }
     }
-
-private:
-    std::unique_ptr<TestServer> m_server;
 };
 
 QTEST_GUILESS_MAIN(TestServerAchievements)

@@ -1,17 +1,14 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace sonovela::server::testing;
 
-class TestServerAuth : public QObject {
+class TestServerAuth : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_server = std::make_unique<TestServer>(); }
-    void cleanup() { m_server.reset(); }
-
     void registerAnswers_data()
     {
         QTest::addColumn<QJsonObject>("body");
@@ -209,8 +206,61 @@ private Q_SLOTS:
         QCOMPARE(login.status, 200);
     }
 
-private:
-    std::unique_ptr<TestServer> m_server;
+    void changingThePasswordEndsTheOtherSignInsOnly()
+    {
+        const QString otherAccess = m_server->loginListener();
+        const QString otherRefresh = m_server->lastRefreshToken();
+        const QString access = m_server->loginListener();
+        const QString refresh = m_server->lastRefreshToken();
+        const QString elsewhereAccess = m_server->loginDj();
+
+        const HttpResult changed = m_server->put(
+            "/auth/change-password", {{u"current_password"_s, listenerPassword}, {u"new_password"_s, u"nueva-clave"_s}},
+            access);
+        QCOMPARE(changed.status, 200);
+
+        QCOMPARE(m_server->get("/profile/me", access).status, 200);
+        const HttpResult renewed = m_server->post("/auth/refresh", {}, refresh);
+        QCOMPARE(renewed.status, 200);
+        QCOMPARE(m_server->get("/profile/me", renewed.object().value(u"access_token"_s).toString()).status, 200);
+
+        const HttpResult ended = m_server->get("/profile/me", otherAccess);
+        QCOMPARE(ended.status, 401);
+        QCOMPARE(ended.error(), u"Token de acceso inválido o caducado."_s);
+        QCOMPARE(m_server->post("/auth/refresh", {}, otherRefresh).status, 401);
+        // Another user's sign-in is not touched.
+        QCOMPARE(m_server->get("/profile/me", elsewhereAccess).status, 200);
+    }
+
+    void aRefusedPasswordChangeEndsNoSignIn()
+    {
+        const QString otherAccess = m_server->loginListener();
+        const QString access = m_server->loginListener();
+
+        const HttpResult refused = m_server->put(
+            "/auth/change-password", {{u"current_password"_s, u"equivocada"_s}, {u"new_password"_s, u"nueva-clave"_s}},
+            access);
+        QCOMPARE(refused.status, 401);
+        QCOMPARE(m_server->get("/profile/me", otherAccess).status, 200);
+    }
+
+    void aRenewedTokenBelongsToTheSameSignIn()
+    {
+        const QString first = m_server->loginListener();
+        const QString firstRefresh = m_server->lastRefreshToken();
+        const QString renewed =
+            m_server->post("/auth/refresh", {}, firstRefresh).object().value(u"access_token"_s).toString();
+        const QString second = m_server->loginListener();
+
+        QCOMPARE(m_server->put("/auth/change-password",
+                               {{u"current_password"_s, listenerPassword}, {u"new_password"_s, u"nueva-clave"_s}}, second)
+                     .status,
+                 200);
+        QCOMPARE(m_server->get("/profile/me", first).status, 401);
+        QCOMPARE(m_server->get("/profile/me", renewed).status, 401);
+        QCOMPARE(m_server->get("/profile/me", second).status, 200);
+    }
+
 };
 
 QTEST_GUILESS_MAIN(TestServerAuth)

@@ -1,4 +1,5 @@
-#include "test_server.h"
+#include "server_test_case.h"
+#include "storage/database.h"
 
 #include <QTest>
 
@@ -17,34 +18,17 @@ std::string collectivePath(qint64 id, const char *suffix = "")
     return "/collectives/" + std::to_string(id) + suffix;
 }
 
-QList<qint64> idsOf(const QJsonArray &records)
+QByteArray pngBytes()
 {
-    QList<qint64> ids;
-    for (const QJsonValue &record : records)
-        ids.append(record.toObject().value(u"id"_s).toInteger());
-    return ids;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
 }
 
 } // namespace
 
-class TestServerCollectives : public QObject {
+class TestServerCollectives : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_founder = m_server->registerAndLogin(u"fundadora"_s, true);
-        const HttpResult created = m_server->post(
-            "/collectives/", {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}},
-            m_founder);
-        QCOMPARE(created.status, 201);
-        m_collectiveId = created.object().value(u"id"_s).toInteger();
-        m_member = m_server->registerAndLogin(u"miembro"_s);
-        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status, 200);
-    }
-    void cleanup() { m_server.reset(); }
-
     void listShowsTheMainCollectiveFirstWithCamelCaseKeys()
     {
         const HttpResult result = m_server->get("/collectives/");
@@ -194,6 +178,74 @@ private Q_SLOTS:
             QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), mainId);
     }
 
+    void nameIsUniqueIgnoringCaseBeyondAscii_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("asked");
+
+        QTest::newRow("accented capitals") << u"Élite Sónica"_s << u"élite sÓNICA"_s;
+        QTest::newRow("eñe") << u"Ñandú"_s << u"ñANDÚ"_s;
+        QTest::newRow("ascii") << u"Bajo Cero"_s << u"BAJO cero"_s;
+    }
+
+    void nameIsUniqueIgnoringCaseBeyondAscii()
+    {
+        QFETCH(QString, taken);
+        QFETCH(QString, asked);
+        const QString first = m_server->registerAndLogin(u"primera"_s, true);
+        const HttpResult created = m_server->post("/collectives/", {{u"name"_s, taken}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, first);
+        QCOMPARE(created.status, 201);
+        const qint64 takenId = created.object().value(u"id"_s).toInteger();
+        const qsizetype before = m_server->get("/collectives/").array().size();
+
+        const HttpResult creation = m_server->post(
+            "/collectives/", {{u"name"_s, asked}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, m_server->registerAndLogin(u"segunda"_s));
+        const HttpResult renaming = m_server->put(collectivePath(m_collectiveId), {{u"name"_s, asked}, {u"bio"_s, u""_s}}, m_founder);
+
+        for (const HttpResult &refused : {creation, renaming}) {
+            QCOMPARE(refused.status, 409);
+            QCOMPARE(refused.error(), u"Ya existe un colectivo con ese nombre."_s);
+        }
+        QCOMPARE(m_server->get("/collectives/").array().size(), before);
+        // A collective may change the case of its own name.
+        const HttpResult ownRenaming = m_server->put(collectivePath(takenId), {{u"name"_s, asked}, {u"bio"_s, u""_s}}, first);
+        QCOMPARE(ownRenaming.status, 200);
+        QCOMPARE(ownRenaming.object().value(u"collective"_s).toObject().value(u"name"_s).toString(), asked);
+    }
+
+    void mainCollectiveRefusesEveryChangeWithItsOwnMessage()
+    {
+        const QString refusal = u"El colectivo principal no se puede editar ni eliminar."_s;
+        const QString creator = m_server->loginDj();
+        const HttpResult edit = m_server->put(collectivePath(mainId), {{u"name"_s, u"Otro"_s}, {u"bio"_s, u""_s}}, creator);
+        const HttpResult picture = m_server->upload(collectivePath(mainId, "/picture"), "collective_picture", pngBytes(), creator);
+        const HttpResult deletion = m_server->del(collectivePath(mainId), creator);
+
+        for (const HttpResult &result : {edit, picture, deletion}) {
+            QCOMPARE(result.status, 403);
+            QCOMPARE(result.error(), refusal);
+        }
+        const QJsonObject main = m_server->get("/collectives/").array().first().toObject();
+        QCOMPARE(main.value(u"id"_s).toInteger(), mainId);
+        QCOMPARE(main.value(u"name"_s).toString(), u"Sonovela"_s);
+    }
+
+    void failedDeletionLeavesTheMembersWhereTheyWere()
+    {
+        // Another connection makes the deletion itself fail, after the members were moved.
+        {
+            sonovela::server::Database db(m_server->dataDir() + u"/sonovela-demo.sqlite"_s);
+            db.executeScript("CREATE TRIGGER refuse_deletion BEFORE DELETE ON collectives "
+                             "BEGIN SELECT RAISE(ABORT, 'deletion refused'); END;");
+        }
+
+        QCOMPARE(m_server->del(collectivePath(m_collectiveId), m_founder).status, 500);
+
+        QVERIFY(idsOf(m_server->get("/collectives/").array()).contains(m_collectiveId));
+        for (const QString &token : {m_member, m_founder})
+            QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), m_collectiveId);
+    }
+
     void membersListIsForMembersAndHidesOthersEmails()
     {
         QCOMPARE(m_server->get(collectivePath(m_collectiveId, "/members"), m_server->loginListener()).status, 403);
@@ -239,8 +291,20 @@ private Q_SLOTS:
         QCOMPARE(m_server->get(collectivePath(m_collectiveId, "/members"), m_founder).array().size(), status == 200 ? 1 : 2);
     }
 
+protected:
+    void prepare() override
+    {
+        m_founder = m_server->registerAndLogin(u"fundadora"_s, true);
+        const HttpResult created = m_server->post(
+            "/collectives/", {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}},
+            m_founder);
+        QCOMPARE(created.status, 201);
+        m_collectiveId = created.object().value(u"id"_s).toInteger();
+        m_member = m_server->registerAndLogin(u"miembro"_s);
+        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status, 200);
+    }
+
 private:
-    std::unique_ptr<TestServer> m_server;
     QString m_founder;
     QString m_member;
     qint64 m_collectiveId = 0;

@@ -1,4 +1,4 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QTest>
 
@@ -6,14 +6,6 @@ using namespace Qt::StringLiterals;
 using namespace sonovela::server::testing;
 
 namespace {
-
-QList<qint64> idsOf(const QJsonArray &sessions)
-{
-    QList<qint64> ids;
-    for (const QJsonValue &session : sessions)
-        ids.append(session.toObject().value(u"id"_s).toInteger());
-    return ids;
-}
 
 std::string reportPath(qint64 sessionId, const char *report)
 {
@@ -24,17 +16,10 @@ std::string reportPath(qint64 sessionId, const char *report)
 
 // The player's reports keep the listener's state per session; the lists follow from it.
 // Session 5 is untouched by the seed for every account used here.
-class TestServerListening : public QObject {
+class TestServerListening : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_listener = m_server->registerAndLogin(u"escucha"_s);
-    }
-    void cleanup() { m_server.reset(); }
-
     void reportsMoveASessionBetweenLists_data()
     {
         QTest::addColumn<QString>("report");
@@ -58,21 +43,21 @@ private Q_SLOTS:
         QFETCH(bool, started);
         QFETCH(bool, pending);
 
-        const HttpResult result = m_server->post(reportPath(5, report.toUtf8().constData()), body, m_listener);
+        const HttpResult result = m_server->post(reportPath(5, report.toUtf8().constData()), body, m_newcomer);
 
         QCOMPARE(result.status, 200);
-        QCOMPARE(idsOf(m_server->get("/users/me/sessions/started", m_listener).array()).contains(5), started);
-        QCOMPARE(idsOf(m_server->get("/users/me/sessions/pending-rating", m_listener).array()).contains(5), pending);
+        QCOMPARE(idsOf(m_server->get("/users/me/sessions/started", m_newcomer).array()).contains(5), started);
+        QCOMPARE(idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5), pending);
         // Listening never reveals: the session stays in Discover until it is voted.
-        QVERIFY(idsOf(m_server->get("/sessions", m_listener).array()).contains(5));
+        QVERIFY(idsOf(m_server->get("/sessions", m_newcomer).array()).contains(5));
     }
 
     void discoverShowsTheListenersOwnProgress()
     {
-        m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, 61'500}}, m_listener);
-        m_server->post(reportPath(5, "completed"), {}, m_listener);
+        m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, 61'500}}, m_newcomer);
+        m_server->post(reportPath(5, "completed"), {}, m_newcomer);
 
-        const QJsonArray discovery = m_server->get("/sessions", m_listener).array();
+        const QJsonArray discovery = m_server->get("/sessions", m_newcomer).array();
         const QJsonObject session = discovery.at(idsOf(discovery).indexOf(5)).toObject();
         QCOMPARE(session.value(u"progress_ms"_s).toInteger(), 61'500);
         QCOMPARE(session.value(u"is_completed"_s).toBool(), true);
@@ -84,10 +69,10 @@ private Q_SLOTS:
 
     void aCompletedSessionCanBeVoted()
     {
-        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_listener).status, 403);
-        m_server->post(reportPath(5, "completed"), {}, m_listener);
-        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_listener).status, 201);
-        QVERIFY(!idsOf(m_server->get("/users/me/sessions/pending-rating", m_listener).array()).contains(5));
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_newcomer).status, 403);
+        m_server->post(reportPath(5, "completed"), {}, m_newcomer);
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_newcomer).status, 201);
+        QVERIFY(!idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5));
     }
 
     void refusedReports_data()
@@ -118,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, report);
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
-        const QString token = asDj ? m_server->loginDj() : m_listener;
+        const QString token = asDj ? m_server->loginDj() : m_newcomer;
 
         const HttpResult result = m_server->post(reportPath(sessionId, report.toUtf8().constData()), body, token);
 
@@ -128,9 +113,12 @@ private Q_SLOTS:
         QVERIFY(m_server->get("/users/me/sessions/pending-rating", token).array().isEmpty());
     }
 
+protected:
+    // A fresh account: the seed listened to nothing for it.
+    void prepare() override { m_newcomer = m_server->registerAndLogin(u"escucha"_s); }
+
 private:
-    std::unique_ptr<TestServer> m_server;
-    QString m_listener;
+    QString m_newcomer;
 };
 
 QTEST_GUILESS_MAIN(TestServerListening)

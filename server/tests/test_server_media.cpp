@@ -1,4 +1,4 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -19,17 +19,10 @@ httplib::Headers range(const std::string &rangeText)
 
 } // namespace
 
-class TestServerMedia : public QObject {
+class TestServerMedia : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_listener = m_server->loginListener();
-    }
-    void cleanup() { m_server.reset(); }
-
     void rangesOfASynthesisedSet_data()
     {
         QTest::addColumn<std::string>("rangeText");
@@ -172,8 +165,6 @@ private:
         return url.mid(m_server->baseUrl().size()).toStdString();
     }
 
-    std::unique_ptr<TestServer> m_server;
-    QString m_listener;
 };
 
 QTEST_GUILESS_MAIN(TestServerMedia)

@@ -1,4 +1,4 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +19,10 @@ QJsonObject profileUpdate(const QJsonValue &bio, const QJsonValue &isDj, const Q
 
 } // namespace
 
-class TestServerProfile : public QObject {
+class TestServerProfile : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_listener = m_server->loginListener();
-        m_dj = m_server->loginDj();
-    }
-    void cleanup() { m_server.reset(); }
-
     void ownProfileHasEverything()
     {
         const QJsonObject dj = m_server->get("/profile/me", m_dj).object();
@@ -256,10 +248,30 @@ private Q_SLOTS:
         QCOMPARE(result.error(), u"Falta el archivo \"profile_picture\" en el formulario."_s);
     }
 
-private:
-    std::unique_ptr<TestServer> m_server;
-    QString m_listener;
-    QString m_dj;
+    void socialLinksKeepTheOrderSent()
+    {
+        // Written by hand: a QJsonObject would sort the names before they are sent.
+        const std::string body = R"({"bio":null,"is_dj":true,"social_links":)"
+                                 R"({"Zeta":"z.example/a","Alfa":"a.example/b","Medio":"m.example/c"}})";
+        const QByteArray inOrder = R"("social_links":{"Zeta":"z.example/a","Alfa":"a.example/b","Medio":"m.example/c"})";
+
+        const HttpResult updated = m_server->send("PUT", "/profile/me", body, m_listener);
+        QCOMPARE(updated.status, 200);
+        QVERIFY2(updated.body.contains(inOrder), updated.body.constData());
+        const HttpResult own = m_server->get("/profile/me", m_listener);
+        QVERIFY2(own.body.contains(inOrder), own.body.constData());
+        const qint64 id = m_server->userId(m_listener);
+        const HttpResult asPublic = m_server->get("/djs/" + std::to_string(id) + "/profile");
+        QVERIFY2(asPublic.body.contains(inOrder), asPublic.body.constData());
+    }
+
+    void theDemoDjsLinksComeInTheirOwnOrder()
+    {
+        const HttpResult dj = m_server->get("/profile/me", m_dj);
+        QVERIFY2(dj.body.contains("\"social_links\":{\"soundcloud\":\"https://example.org/dj_demo/soundcloud\","
+                                  "\"instagram\":\"https://example.org/dj_demo/instagram\"}"),
+                 dj.body.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerProfile)

@@ -1,4 +1,4 @@
-#include "test_server.h"
+#include "server_test_case.h"
 
 #include <QTest>
 
@@ -6,14 +6,6 @@ using namespace Qt::StringLiterals;
 using namespace sonovela::server::testing;
 
 namespace {
-
-QList<qint64> idsOf(const QJsonArray &sessions)
-{
-    QList<qint64> ids;
-    for (const QJsonValue &session : sessions)
-        ids.append(session.toObject().value(u"id"_s).toInteger());
-    return ids;
-}
 
 std::string sessionPath(qint64 id, const char *suffix = "")
 {
@@ -24,18 +16,10 @@ std::string sessionPath(qint64 id, const char *suffix = "")
 
 // Seed facts used below: sessions 1..35, the DJ of session n is user 2 + (n - 1) % 4 (2 is the demo DJ);
 // the demo listener voted 4 and 18, is prompted to rate 3, 10 and 15, and has started 7 and 13.
-class TestServerSessions : public QObject {
+class TestServerSessions : public ServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<TestServer>();
-        m_listener = m_server->loginListener();
-        m_dj = m_server->loginDj();
-    }
-    void cleanup() { m_server.reset(); }
-
     void discoveryIsAnonymousAndLeavesOutVotedSessions()
     {
         const HttpResult result = m_server->get("/sessions", m_listener);
@@ -290,11 +274,6 @@ private Q_SLOTS:
             QVERIFY(url.endsWith(driveFileId));
         }
     }
-
-private:
-    std::unique_ptr<TestServer> m_server;
-    QString m_listener;
-    QString m_dj;
 };
 
 QTEST_GUILESS_MAIN(TestServerSessions)

@@ -5,9 +5,10 @@ import Sonovela
 
 // The frame of both root views: the dark theme and its defaults for every control inside.
 ApplicationWindow {
-    width: 440
-    height: 780
-    minimumWidth: 360
+    // Desktop-sized at first; pages keep a reading width of their own when it grows.
+    width: 1000
+    height: 700
+    minimumWidth: 400
     minimumHeight: 560
     visible: true
     color: AppTheme.background

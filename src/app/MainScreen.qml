@@ -77,14 +77,14 @@ AnimatedGradientBackground {
     }
     Component {
         id: myListsTab
-        TabPlaceholder { title: "Mis Listas" }
+        MyListsScreen {}
     }
     Component {
         id: top10Tab
-        TabPlaceholder { title: "TOP 10" }
+        Top10Screen {}
     }
     Component {
         id: profileTab
-        TabPlaceholder { title: "Perfil" }
+        ProfileScreen {}
     }
 }

@@ -11,6 +11,40 @@ AppWindow {
 
     title: "Sonovela"
 
+    onActiveChanged: desktop.setActive(active)
+    // Closing the window quits the normal way: playback stops and its position is saved first.
+    onClosing: close => {
+        if (!desktop.mayClose) {
+            close.accepted = false;
+            desktop.quit();
+        }
+    }
+
+    DesktopWindowBridge {
+        id: desktop
+
+        // How the window was last shown, so bringing it back from the task bar keeps it maximised.
+        property int shownVisibility: Window.Windowed
+
+        Component.onCompleted: setActive(window.active)
+        onRaiseRequested: {
+            if (window.visibility === Window.Minimized || window.visibility === Window.Hidden)
+                window.visibility = shownVisibility;
+            window.raise();
+            window.requestActivate();
+        }
+    }
+    onVisibilityChanged: visibility => {
+        if (visibility !== Window.Minimized && visibility !== Window.Hidden)
+            desktop.shownVisibility = visibility;
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: desktop.quit()
+    }
+
     AuthGate {
         id: gate
         // Pages pushed over the old home belong to it and go with it.
@@ -23,6 +57,14 @@ AppWindow {
         focus: true
         // The page on top takes the keyboard, also when it is uncovered by a pop.
         onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
+        // Escape, Alt+Left and the back keys close the top pushed page; keys a page keeps for itself
+        // (an open dialog, a field) never reach here.
+        Keys.onPressed: event => {
+            const isBack = event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                           || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier);
+            if (isBack && !event.isAutoRepeat)
+                event.accepted = navigatorHost.goBack();
+        }
         initialItem: Loader {
             objectName: "homeLoader"
             focus: true
@@ -51,7 +93,16 @@ AppWindow {
         MainScreen {}
     }
 
+    // The mouse's back button, wherever the pointer is: above the pages, which would take the
+    // press themselves; every other button passes through to them.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: navigatorHost.goBack()
+    }
+
     NavigatorHost {
+        id: navigatorHost
         stack: stack
     }
 

@@ -15,8 +15,12 @@ Rectangle {
     implicitHeight: AppTheme.navigationBarHeight
     color: AppTheme.navigationBarBackground
 
+    // The tabs stay together under the content's reading width instead of spreading to the edges.
     RowLayout {
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: ReadingWidth.width(parent.width)
         spacing: 0
 
         Repeater {

@@ -9,14 +9,31 @@ NavigatorBridge {
     required property StackView stack
     property var components: ({})
 
+    // Each pushed page carries the request that opened it.
     function componentFor(screen) {
         if (!components[screen])
-            components[screen] = Qt.createQmlObject("import QtQml\nimport Sonovela\nComponent { " + screen + " {} }",
+            components[screen] = Qt.createQmlObject("import QtQml\nimport Sonovela\nComponent { " + screen
+                                                    + " { property string navigatorRequest } }",
                                                     host, "navigator/" + screen);
         return components[screen];
     }
 
-    onPushRequested: (screen, arguments) => stack.push(componentFor(screen), arguments)
+    // Closes the top pushed page, as its back arrow does, unless the page says it cannot go now
+    // (canGoBack: false, for example while it saves). True when a page was closed.
+    function goBack() {
+        if (stack.depth < 2 || stack.currentItem.canGoBack === false)
+            return false;
+        stack.pop();
+        return true;
+    }
+
+    onPushRequested: (screen, arguments) => {
+        const request = screen + JSON.stringify(arguments);
+        // A repeated request for the page on top (a double click, a notification's action) opens no copy.
+        if (stack.currentItem && stack.currentItem.navigatorRequest === request)
+            return;
+        stack.push(componentFor(screen), Object.assign({ navigatorRequest: request }, arguments));
+    }
     onPopRequested: stack.pop()
     onPopToFirstRequested: stack.pop(null)
 }

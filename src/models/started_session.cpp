@@ -39,10 +39,13 @@ QString StartedSession::formattedProgress() const
     if (!m_progressMs)
         return u"--:--"_s;
     // Integer division and % truncate toward zero, as the display rule wants.
+    const qint64 hours = *m_progressMs / 3'600'000;
     const qint64 minutes = *m_progressMs / 60'000 % 60;
     const qint64 seconds = *m_progressMs / 1'000 % 60;
     const auto twoDigits = [](qint64 value) { return QString::number(value).rightJustified(2, u'0'); };
-    return twoDigits(minutes) + u':' + twoDigits(seconds);
+    const QString minutesAndSeconds = twoDigits(minutes) + u':' + twoDigits(seconds);
+    // Sets run past an hour: without the hours 1 h 5 min 30 s would read as 5 min 30 s.
+    return hours > 0 ? twoDigits(hours) + u':' + minutesAndSeconds : minutesAndSeconds;
 }
 
 } // namespace sonovela

@@ -19,8 +19,8 @@ public:
     const std::optional<qint64> &progressMs() const { return m_progressMs; }
     const std::optional<QString> &lastListenedAt() const { return m_lastListenedAt; }
 
-    // "mm:ss" of the saved position, hours dropped (1 h 5 min 30 s reads "05:30");
-    // "--:--" when there is none.
+    // The saved position as "mm:ss", or "hh:mm:ss" from one hour on (1 h 5 min 30 s reads
+    // "01:05:30"); "--:--" when there is none.
     QString formattedProgress() const;
 
     friend bool operator==(const StartedSession &, const StartedSession &) = default;

@@ -8,7 +8,6 @@
 #include "services/secure_store.h"
 
 #include <QCoroNetworkReply>
-#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -262,11 +261,10 @@ QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file,
 QCoro::Task<QJsonValue> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
-    ++m_running;
-    const auto ended = qScopeGuard([self] {
-        // Told a turn later, so whoever awaited this request has finished with its outcome.
-        if (self && --self->m_running == 0)
-            QMetaObject::invokeMethod(self.data(), &ApiService::becameIdle, Qt::QueuedConnection);
+    ++m_requestsInFlight;
+    const auto settle = qScopeGuard([self] {
+        if (self && --self->m_requestsInFlight == 0)
+            Q_EMIT self->requestsSettled();
     });
     std::optional<TransportFailure> failure;
     try {
@@ -299,13 +297,6 @@ QCoro::Task<QJsonValue> ApiService::send(Request request)
         failure = TransportFailure{Kind::SessionExpired, std::nullopt, {}};
     }
     throw ApiFailure(handleRequestError(*failure, request.path));
-}
-
-QCoro::Task<void> ApiService::whenIdle()
-{
-    QPointer<ApiService> self(this);
-    while (self && self->m_running > 0)
-        co_await qCoro(self.data(), &ApiService::becameIdle);
 }
 
 QNetworkRequest ApiService::networkRequest(const QString &path) const

@@ -45,17 +45,16 @@ public:
     QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
 
     const QUrl &baseUrl() const { return m_config.baseUrl; }
-
-    // Completes at the first turn of the event loop with no request running (at once when none is).
-    // Tests wait on it to show that nothing more reaches the server or the screen.
-    QCoro::Task<void> whenIdle();
+    // Requests sent and not yet answered, the fire-and-forget reports among them.
+    int requestsInFlight() const { return m_requestsInFlight; }
 
     struct Request;
     struct Response;
     struct TransportFailure;
 
 Q_SIGNALS:
-    void becameIdle();
+    // The last request under way has ended, however it ended.
+    void requestsSettled();
 
 private:
     QCoro::Task<QJsonValue> send(Request request);
@@ -68,7 +67,7 @@ private:
     Scheduler &m_scheduler;
     SecureStore &m_store;
     QNetworkAccessManager m_network;
-    int m_running = 0;
+    int m_requestsInFlight = 0;
 };
 
 extern const Provider<ApiService> apiServiceProvider;

@@ -21,7 +21,7 @@ QCoro::Task<std::optional<User>> fetchUserProfile(QueryContext context)
     co_return profile;
 }
 
-QCoro::Task<User> fetchPublicDjProfile(QueryContext context, qint64 djId)
+QCoro::Task<std::optional<User>> fetchPublicDjProfile(QueryContext context, qint64 djId)
 {
     return context.read(profileServiceProvider).getPublicDjProfile(djId);
 }
@@ -29,6 +29,6 @@ QCoro::Task<User> fetchPublicDjProfile(QueryContext context, qint64 djId)
 } // namespace
 
 const QueryProvider<std::optional<User>> userProfileProvider{"userProfileProvider", fetchUserProfile};
-const FamilyProvider<User, qint64> publicDjProfileProvider{"publicDjProfileProvider", fetchPublicDjProfile};
+const FamilyProvider<std::optional<User>, qint64> publicDjProfileProvider{"publicDjProfileProvider", fetchPublicDjProfile};
 
 } // namespace sonovela

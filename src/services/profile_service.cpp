@@ -16,12 +16,12 @@ QJsonValue trimmedOrNull(const QString &text)
     return trimmed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(trimmed);
 }
 
-QJsonValue socialLinksValue(const QMap<QString, QString> &socialLinks)
+QJsonValue socialLinksValue(const SocialLinkList &socialLinks)
 {
     QJsonObject links;
-    for (auto link = socialLinks.cbegin(); link != socialLinks.cend(); ++link) {
-        if (const QString address = link.value().trimmed(); !address.isEmpty())
-            links.insert(link.key(), address);
+    for (const auto &[label, link] : socialLinks) {
+        if (const QString address = link.trimmed(); !address.isEmpty())
+            links.insert(label, address);
     }
     return links.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(links);
 }
@@ -36,9 +36,11 @@ QCoro::Task<User> ProfileService::getMyProfile()
     co_return readRecordAnswer<User>(answer);
 }
 
-QCoro::Task<User> ProfileService::getPublicDjProfile(qint64 djId)
+QCoro::Task<std::optional<User>> ProfileService::getPublicDjProfile(qint64 djId)
 {
     const QJsonValue answer = co_await m_apiService.get(u"/djs/"_s + QString::number(djId) + u"/profile"_s);
+    if (answer.isNull())
+        co_return std::nullopt;
     co_return readRecordAnswer<User>(answer);
 }
 
@@ -52,7 +54,7 @@ QCoro::Task<void> ProfileService::uploadProfilePicture(PickedFile file)
     return ignoringAnswer(m_apiService.postMultipart(u"/profile/me/picture"_s, std::move(file), u"profile_picture"_s));
 }
 
-QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, QMap<QString, QString> socialLinks)
+QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, SocialLinkList socialLinks)
 {
     const QJsonObject body{
         {u"bio"_s, trimmedOrNull(bio)}, {u"is_dj"_s, isDj}, {u"social_links"_s, socialLinksValue(socialLinks)}};

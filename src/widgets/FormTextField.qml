@@ -11,6 +11,8 @@ FocusScope {
     property string label
     property string iconName
     property string errorText
+    // Shown in the empty field while it has the focus (the label has floated above it then).
+    property string hint
     property alias echoMode: input.echoMode
     property alias inputMethodHints: input.inputMethodHints
     readonly property alias input: input
@@ -88,6 +90,10 @@ FocusScope {
                     onTriggered: lit = !lit
                 }
             }
+            placeholderText: activeFocus ? root.hint : ""
+            placeholderTextColor: "#80FFFFFF"
+            Material.accent: root.accentColor
+            Material.foreground: root.hasError ? AppTheme.error : root.restingColor
             Accessible.name: root.label
             Accessible.description: root.errorText
             onAccepted: root.accepted()

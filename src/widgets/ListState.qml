@@ -24,7 +24,7 @@ Item {
     Label {
         objectName: "listMessage"
         anchors.centerIn: parent
-        width: parent.width - 32
+        width: ReadingWidth.width(parent.width - 32)
         visible: root.status === ListStatus.Error || root.status === ListStatus.Empty
         text: root.status === ListStatus.Error ? root.errorText : root.emptyText
         color: AppTheme.bodyTextColor

@@ -38,9 +38,10 @@ Rectangle {
 
     ColumnLayout {
         id: content
-        x: 12
+        // Lined up with the list above it: a reading width, centred.
+        x: ReadingWidth.inset(parent.width) + 12
         y: 8
-        width: parent.width - 24
+        width: ReadingWidth.width(parent.width) - 24
         spacing: 4
 
         RowLayout {

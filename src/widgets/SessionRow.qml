@@ -20,17 +20,8 @@ ItemDelegate {
     Accessible.name: title
     Accessible.description: (showsPause ? "Reproduciendo. " : "") + subtitle
 
-    background: Rectangle {
-        anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        anchors.topMargin: 4
-        anchors.bottomMargin: 4
-        radius: AppTheme.cardRadius
-        color: root.down ? Qt.lighter(AppTheme.cardColor, 1.3) : root.hovered ? Qt.lighter(AppTheme.cardColor, 1.15)
-                                                                                 : AppTheme.cardColor
-        border.width: root.visualFocus ? 2 : 0
-        border.color: AppTheme.primary
+    background: SessionCardBackground {
+        control: root
     }
 
     contentItem: RowLayout {

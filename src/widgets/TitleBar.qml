@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Sonovela
 
-// A transparent, flat title bar with a centred bold title and, when given, a back button.
+// A transparent, flat title bar with a centred bold title and, when given, a back button and
+// action buttons at its end (the bar's children).
 ToolBar {
     id: root
 
     property string title
     property bool showBack: false
+    default property alias actions: actionRow.data
 
     signal backClicked()
 
@@ -22,9 +24,9 @@ ToolBar {
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.name: "Back"
+        Accessible.name: "Volver"
         ToolTip.visible: hovered
-        ToolTip.text: "Back"
+        ToolTip.text: "Volver"
         contentItem: MaterialIcon {
             name: "arrow_back"
             color: AppTheme.appBarForeground
@@ -43,5 +45,13 @@ ToolBar {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         Accessible.role: Accessible.TitleBar
+    }
+
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
     }
 }

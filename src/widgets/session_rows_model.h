@@ -1,57 +1,39 @@
 #pragma once
 
-#include "services/audio/playable_item.h"
-
-#include <QAbstractListModel>
-#include <QMultiHash>
-#include <QtQmlIntegration>
-
-#include <optional>
+#include "widgets/session_list_model.h"
 
 namespace sonovela {
 
-struct PlayerStateDetails;
-
-// One row of a session list: the item handed to the player and the line under its title.
+// One row of an anonymous session list: the item handed to the player, the line under its title
+// and, where the list has one, a further line (the saved position).
 struct SessionRow {
     PlayableItem item;
     QString subtitle;
+    QString detail;
+
+    bool operator==(const SessionRow &) const = default;
 };
 
-// The rows of a session list, following the player: the current row shows pause while it plays and
-// a spinner while it loads. A player change signals only the rows whose look it changes, so views
-// keep their delegates and scroll position; position events change nothing here.
-class SessionRowsModel : public QAbstractListModel {
+// The rows of a list of anonymous sessions (Discover, started, pending a rating).
+class SessionRowsModel : public SessionListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Rows come from a list screen's view-model.")
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, SubtitleRole, IsCurrentRole, ShowsPauseRole, ShowsLoadingRole };
+    enum Role { SubtitleRole = FirstRowRole, DetailRole };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    using SessionListModel::SessionListModel;
 
-    void setRows(QList<SessionRow> rows);
-    void followPlayer(const PlayerStateDetails &state);
+    void setRows(QList<SessionRow> rows) { replaceRows(m_rows, std::move(rows)); }
 
-    // The items in row order: the playlist a tap hands to the player.
-    const QList<PlayableItem> &playlist() const { return m_playlist; }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+protected:
+    const PlayableItem &itemAt(int row) const override { return m_rows[row].item; }
+    QVariant rowData(int row, int role) const override;
+    QHash<int, QByteArray> rowRoleNames() const override;
 
 private:
-    bool isCurrent(int row) const;
-    void signalRowsOf(const std::optional<QString> &sessionId);
-
-    QList<PlayableItem> m_playlist;
-    QStringList m_subtitles;
-    QStringList m_sessionIds;
-    QMultiHash<QString, int> m_rowsBySessionId;
-    std::optional<QString> m_currentSessionId;
-    bool m_isPlaying = false;
-    bool m_isLoading = false;
+    QList<SessionRow> m_rows;
 };
 
 } // namespace sonovela

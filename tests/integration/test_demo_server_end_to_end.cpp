@@ -1,14 +1,27 @@
-#include "demo_server.h"
+#include "app/demo_server.h"
+#include "core/core_providers.h"
+#include "features/collectives/create_collective_view_model.h"
+#include "features/collectives/join_collective_view_model.h"
+#include "features/collectives/join_dialog_view_model.h"
 #include "features/discover/discover_view_model.h"
+#include "features/profile/edit_profile_view_model.h"
+#include "features/profile/password_change_view_model.h"
+#include "features/my_lists/discovered_sessions_view_model.h"
+#include "features/my_lists/pending_rating_sessions_view_model.h"
+#include "features/top_sessions/top10_view_model.h"
 #include "widgets/inline_star_rating_view_model.h"
-#include "seed.h"
+#include "app/seed.h"
 #include "services/auth_service.h"
 #include "services/player/player_notifier.h"
+#include "services/profile_queries.h"
+#include "services/profile_service.h"
 #include "services/session_queries.h"
 #include "services/session_service.h"
 #include "subscription_waits.h"
 #include "test_environment.h"
 
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +32,24 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString listenerPassword = u"oyente-e2e"_s;
+const QString djPassword = u"dj-e2e-pass"_s;
+
+// Signs the seed listener in on `env`, against the demo server.
+bool signInListener(TestEnvironment &env, const QUrl &baseUrl)
+{
+    env.requestTimeout = std::chrono::hours(1);
+    env.baseUrl = baseUrl;
+    AuthNotifier &auth = env.container.read(authStateProvider);
+    if (!QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::unauthenticated; }, 10000))
+        return false;
+    await(auth.login(server::seed::listenerEmail, listenerPassword));
+    return auth.state() == AuthStatus::authenticated;
+}
+
+QString rowText(const QAbstractItemModel &rows, int row, int role)
+{
+    return rows.index(row, 0).data(role).toString();
+}
 
 PlayableItem itemFor(const AnonymizedSession &session, bool discoverContext)
 {
@@ -48,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(dataDir.isValid());
         server::ServerConfig config;
         config.dataDir = dataDir.path();
-        config.seed = {listenerPassword, u"dj-e2e-pass"_s, u"clave-e2e"_s};
+        config.seed = {listenerPassword, djPassword, u"clave-e2e"_s};
         config.passwordHashCost = server::crypto::PasswordHashCost::minimal();
         demo = std::make_unique<server::DemoServer>(config);
         QVERIFY(demo->start() > 0);
@@ -117,6 +148,172 @@ private Q_SLOTS:
         QVERIFY(waitForData(pending, std::chrono::seconds(10)));
         for (const AnonymizedSession &session : *pending.value().value())
             QVERIFY(session.id() != toVote.id());
+    }
+
+    // A vote from a pending row moves the session to the discovered list, with its DJ, average and
+    // the listener's stars; the TOP 10 ranks the server's best from #1.
+    void aPendingRowsVoteShowsInTheDiscoveredListAndTheTop10IsRanked()
+    {
+        TestEnvironment env;
+        QVERIFY(signInListener(env, QUrl(demo->baseUrl())));
+
+        PendingRatingSessionsViewModel pending;
+        pending.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(pending.status(), ListStatus::Ready, 10000);
+        const QString sessionId = rowText(*pending.rows(), 0, SessionListModel::SessionIdRole);
+        const int pendingBefore = pending.rows()->rowCount();
+        InlineStarRatingViewModel rating;
+        rating.attach(env.container);
+        rating.setSessionId(sessionId);
+        rating.select(6);
+        rating.submit();
+        QTRY_COMPARE_WITH_TIMEOUT(pending.rows()->rowCount(), pendingBefore - 1, 10000);
+        for (int row = 0; row < pending.rows()->rowCount(); ++row)
+            QVERIFY(rowText(*pending.rows(), row, SessionListModel::SessionIdRole) != sessionId);
+
+        DiscoveredSessionsViewModel discovered;
+        discovered.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(discovered.status(), ListStatus::Ready, 10000);
+        const DetailedSessionRowsModel &rows = *discovered.rows();
+        int found = -1;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rowText(rows, row, SessionListModel::SessionIdRole) == sessionId)
+                found = row;
+        }
+        QVERIFY(found >= 0);
+        const DetailedSession details = await(env.container.read(sessionServiceProvider).getSessionDetails(sessionId));
+        QVERIFY(details.djUsername().has_value());
+        QCOMPARE(rowText(rows, found, SessionListModel::TitleRole), details.title());
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::ByLineRole), u"Por: "_s + *details.djUsername());
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::RatingLineRole),
+                 u"Media: %1 (%2 votos)"_s.arg(QString::number(details.averageRating(), 'f', 1)).arg(details.totalVotes()));
+        QVERIFY(details.totalVotes() >= 1);
+        QCOMPARE(rowText(rows, found, DetailedSessionRowsModel::OwnVoteLineRole), u"Tu voto: 6 estrellas"_s);
+
+        Top10ViewModel top10;
+        top10.attach(env.container);
+        QTRY_COMPARE_WITH_TIMEOUT(top10.status(), ListStatus::Ready, 10000);
+        const QList<DetailedSession> ranking = await(env.container.read(sessionServiceProvider).getTop10Sessions());
+        QCOMPARE(top10.rows()->rowCount(), ranking.size());
+        QCOMPARE(rowText(*top10.rows(), 0, DetailedSessionRowsModel::RankRole), u"#1"_s);
+        for (int row = 0; row < ranking.size(); ++row)
+            QCOMPARE(rowText(*top10.rows(), row, SessionListModel::SessionIdRole), QString::number(ranking[row].id()));
+    }
+
+    void createACollectiveLeaveToTheMainOneAndJoinAgainWithTheKey()
+    {
+        TestEnvironment env;
+        env.baseUrl = QUrl(demo->baseUrl());
+        AuthNotifier &auth = env.container.read(authStateProvider);
+        QTRY_COMPARE(auth.state(), AuthStatus::unauthenticated);
+        await(auth.login(server::seed::listenerEmail, listenerPassword));
+        auto profile = env.container.subscribe(userProfileProvider);
+        const auto collectiveOf = [&profile]() -> QString {
+            const std::optional<User> &user = *profile.value().value();
+            return user && user->collective() ? user->collective()->name() : QString();
+        };
+        QVERIFY(waitForData(profile, std::chrono::seconds(10)));
+        QCOMPARE(collectiveOf(), u"Sonovela"_s);
+
+        // Creation: the listener founds a collective and is its member at once.
+        CreateCollectiveViewModel create;
+        create.attach(env.container);
+        create.setName(u" Colectivo Extremo "_s);
+        create.setBio(u"De punta a punta"_s);
+        create.setPassword(u"clave extremo"_s);
+        create.submitForm();
+        QTRY_VERIFY(!create.busy());
+        QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
+        const qint64 createdId = profile.value().value()->value().collective()->id();
+
+        // The join list has it; leaving goes back to the main collective without a key.
+        JoinCollectiveViewModel list;
+        list.attach(env.container);
+        QTRY_COMPARE(list.status(), ListStatus::Ready);
+        std::optional<qint64> mainId;
+        bool listed = false;
+        for (int row = 0; row < list.rows()->rowCount(); ++row) {
+            const Collective &collective = list.rows()->collectiveAt(row);
+            if (collective.name() == JoinDialogViewModel::defaultCollectiveName)
+                mainId = collective.id();
+            listed = listed || collective.id() == createdId;
+        }
+        QVERIFY(mainId && listed);
+        JoinDialogViewModel leave;
+        leave.setCollectiveId(*mainId);
+        leave.setCollectiveName(JoinDialogViewModel::defaultCollectiveName);
+        leave.attach(env.container);
+        leave.submitJoin();
+        QTRY_VERIFY(!leave.busy());
+        QCOMPARE(leave.keyError(), QString());
+        QTRY_COMPARE(collectiveOf(), u"Sonovela"_s);
+
+        // Back into the new collective: a wrong key is refused, the right one lets the listener in.
+        JoinDialogViewModel join;
+        join.setCollectiveId(createdId);
+        join.setCollectiveName(u"Colectivo Extremo"_s);
+        join.attach(env.container);
+        join.setPassword(u"clave extremo "_s);
+        join.submitJoin();
+        QTRY_VERIFY(!join.busy());
+        QCOMPARE(join.keyError(), u"La clave de acceso no es correcta."_s);
+        join.setPassword(u"clave extremo"_s);
+        join.submitJoin();
+        QTRY_VERIFY(!join.busy());
+        QCOMPARE(join.keyError(), QString());
+        QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
+    }
+
+    void djEditsTheProfileThenChangesThePasswordAndSignsInWithIt()
+    {
+        TestEnvironment env;
+        env.baseUrl = QUrl(demo->baseUrl());
+        AuthNotifier &auth = env.container.read(authStateProvider);
+        QTRY_COMPARE(auth.state(), AuthStatus::unauthenticated);
+        await(auth.login(server::seed::djEmail, djPassword));
+        ProfileService &profiles = env.container.read(profileServiceProvider);
+
+        // The edit form, saved with a new biography, two new links and a drive folder.
+        EditProfileViewModel form;
+        form.setProfile(await(profiles.getMyProfile()));
+        form.attach(env.container);
+        form.setBio(u"  Sesiones largas al amanecer.  "_s);
+        form.addSocialLinkField();
+        form.addSocialLinkField();
+        const int firstNew = form.socialLinks()->rowCount() - 2;
+        form.setSocialLinkAddress(firstNew, u"https://www.mixcloud.com/amanecer"_s);
+        form.setSocialLinkAddress(firstNew + 1, u"bandcamp.com/amanecer"_s);
+        form.setDriveFolderLink(u"https://drive.google.com/drive/folders/carpeta-e2e"_s);
+        form.save();
+        QTRY_VERIFY(!form.isSaving());
+
+        const User saved = await(profiles.getMyProfile());
+        QCOMPARE(saved.bio(), std::optional<QString>(u"Sesiones largas al amanecer."_s));
+        QCOMPARE(saved.driveFolderLink(), std::optional<QString>(u"https://drive.google.com/drive/folders/carpeta-e2e"_s));
+        const QJsonObject links = saved.socialLinks().value_or(QJsonObject());
+        QCOMPARE(links.value(u"Mixcloud"_s).toString(), u"https://www.mixcloud.com/amanecer"_s);
+        QCOMPARE(links.value(u"Link %1"_s.arg(firstNew + 2)).toString(), u"bandcamp.com/amanecer"_s);
+        QCOMPARE(links.value(u"instagram"_s).toString(), u"https://example.org/dj_demo/instagram"_s);
+
+        // The password changes; this sign-in stays and renews, the new password signs in.
+        PasswordChangeViewModel password;
+        password.attach(env.container);
+        QSignalSpy messages(&env.container.read(messengerProvider), &Messenger::messageRequested);
+        password.setCurrentPassword(djPassword);
+        password.setNewPassword(u"dj-e2e-nueva"_s);
+        password.setConfirmPassword(u"dj-e2e-nueva"_s);
+        password.submit();
+        QTRY_VERIFY(!password.isChanging());
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0][0].toString(), u"¡Contraseña cambiada con éxito!"_s);
+        QCOMPARE(auth.state(), AuthStatus::authenticated);
+        QCOMPARE(await(profiles.getMyProfile()).email(), server::seed::djEmail);
+
+        await(auth.logout());
+        QCOMPARE(failureOf(auth.login(server::seed::djEmail, djPassword)),
+                 u"Exception: Usuario o contraseña incorrectos."_s);
+        await(auth.login(server::seed::djEmail, u"dj-e2e-nueva"_s));
+        QCOMPARE(auth.state(), AuthStatus::authenticated);
     }
 };
 

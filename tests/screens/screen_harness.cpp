@@ -3,6 +3,8 @@
 #include "app/qml_engine_setup.h"
 
 #include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -21,10 +23,15 @@ ScreenHarness::~ScreenHarness()
     m_window.reset();
 }
 
-QQuickItem *ScreenHarness::showScreen(const QString &type)
+QQuickItem *ScreenHarness::showScreen(const QString &type, const QVariantMap &properties)
 {
-    const QString source = u"import QtQuick\nimport Sonovela\nAppWindow { %1 { objectName: \"screenUnderTest\"; "
-                           u"anchors.fill: parent; focus: true } }"_s.arg(type);
+    QString assignments;
+    for (auto property = properties.cbegin(); property != properties.cend(); ++property) {
+        const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(property.value())}).toJson(QJsonDocument::Compact);
+        assignments += property.key() + u": "_s + QString::fromUtf8(json.mid(1, json.size() - 2)) + u"; "_s;
+    }
+    const QString source = u"import QtQuick\nimport Sonovela\nAppWindow { %1 { %2objectName: \"screenUnderTest\"; "
+                           u"anchors.fill: parent; focus: true } }"_s.arg(type, assignments);
     if (!create(source.toUtf8()))
         return nullptr;
     return findItem(m_window.get(), u"screenUnderTest"_s);
@@ -111,6 +118,19 @@ QObject *findByType(QObject *root, QStringView type)
         }
     }
     return nullptr;
+}
+
+QList<QQuickItem *> shownRows(QQuickItem *listView)
+{
+    QList<QQuickItem *> rows;
+    const int count = listView->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(listView, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        if (item)
+            rows << item;
+    }
+    return rows;
 }
 
 bool showsText(QQuickItem *root, const QString &text)

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -18,9 +19,10 @@ public:
     ScreenHarness(const ScreenHarness &) = delete;
     ScreenHarness &operator=(const ScreenHarness &) = delete;
 
-    // Shows a type of the Sonovela module (a screen) filling the app's themed window, focused.
+    // Shows a type of the Sonovela module (a screen) filling the app's themed window, focused, with
+    // `properties` set as a pusher sets them (values written as JSON).
     // Returns nullptr, with the QML errors logged, when it cannot be built.
-    QQuickItem *showScreen(const QString &type);
+    QQuickItem *showScreen(const QString &type, const QVariantMap &properties = {});
     // Shows a root view of the Sonovela module (a window type such as MyApp).
     QQuickWindow *showRootView(const QString &type);
 
@@ -45,6 +47,9 @@ QQuickItem *findItem(const QObject *root, const QString &objectName);
 bool isOfType(const QObject *object, QStringView type);
 // The first object below `root` (or root itself) of the QML type `type`, or nullptr.
 QObject *findByType(QObject *root, QStringView type);
+// The delegates a list view has built for its rows, in row order. Rows it dropped (kept aside for
+// reuse, still "visible" though not drawn) are not among them.
+QList<QQuickItem *> shownRows(QQuickItem *listView);
 // Whether a visible item below `root` shows exactly `text`.
 bool showsText(QQuickItem *root, const QString &text);
 // The visible buttons, fields, tabs and switches below `root`.

@@ -18,17 +18,7 @@ class TestDiscoverScreen : public QObject, private ScreenFixture {
         QVERIFY(showScreen(u"DiscoverScreen"_s));
     }
 
-    QList<QQuickItem *> rows()
-    {
-        QQuickItem *list = findItem(screen, u"sessionList"_s);
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems()) {
-            if (isOfType(child, u"SessionRow") && child->isVisible())
-                found << child;
-        }
-        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
-        return found;
-    }
+    QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
     void init() { QVERIFY(startScreens(Start::signedIn)); }
@@ -53,6 +43,23 @@ private Q_SLOTS:
         QCOMPARE(findItem(rows()[1], u"rowLeadingIcon"_s)->property("name").toString(), u"pause_circle_filled"_s);
         QCOMPARE(findItem(rows()[0], u"rowLeadingIcon"_s)->property("name").toString(), u"play_circle_outline"_s);
         QVERIFY(!findItem(rows()[1], u"rowLoading"_s)->isVisible());
+    }
+
+    void rowsKeepAReadingWidthCentredInAWideWindow()
+    {
+        show(200, jsonArray({anonymousSessionJson(1), anonymousSessionJson(2)}));
+        harness->window()->resize(1920, 1080);
+        QTRY_COMPARE(screen->width(), 1920.0);
+        QTRY_COMPARE(rows().size(), 2);
+        for (QQuickItem *row : rows()) {
+            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            QCOMPARE(box.width(), 720.0);
+            QCOMPARE(box.center().x(), 960.0);
+        }
+        // A narrow window gives the rows all of its width.
+        harness->window()->resize(400, 700);
+        QTRY_COMPARE(rows().first()->width(), 400.0);
+        QCOMPARE(rows().first()->mapToScene(QPointF(0, 0)).x(), 0.0);
     }
 
     void showsTheEmptyTextOrTheFailure_data()

@@ -82,6 +82,58 @@ private Q_SLOTS:
         click(harness->window(), item(u"closePlayer"_s));
         QCOMPARE(pops.size(), 1);
     }
+
+    void bareArrowKeysSeekTenSeconds()
+    {
+        QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));
+        env->audio->emitDuration(60s);
+        env->audio->emitPosition(30s);
+        show();
+        QTest::keyClick(harness->window(), Qt::Key_Right);
+        QTRY_COMPARE(env->audio->seeks(), QList<Milliseconds>{40s});
+        // Alt+Left is the back navigation's, not a seek; the next key is the sentinel.
+        QTest::keyClick(harness->window(), Qt::Key_Left, Qt::AltModifier);
+        // A click on the volume slider leaves the arrows with the page.
+        click(harness->window(), item(u"volumeSlider"_s));
+        QTest::keyClick(harness->window(), Qt::Key_Left);
+        QTRY_COMPARE(env->audio->seeks(), (QList<Milliseconds>{40s, 20s}));
+    }
+
+    void aWideWindowPutsTheCoverBesideTheControls_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("smallest") << QSize(400, 560) << false;
+        QTest::newRow("tall and narrow") << QSize(600, 900) << false;
+        QTest::newRow("first opening") << QSize(1000, 700) << true;
+        QTest::newRow("maximised full HD") << QSize(1920, 1080) << true;
+    }
+
+    void aWideWindowPutsTheCoverBesideTheControls()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, beside);
+        QVERIFY(startPlaying(*env, {anonymousItem(1), anonymousItem(2)}, 0));
+        show();
+        harness->window()->resize(size);
+        QTRY_COMPARE(screen->width(), qreal(size.width()));
+        QQuickItem *cover = item(u"cover"_s);
+        QQuickItem *controls = item(u"controls"_s);
+        const QRectF coverBox = cover->mapRectToScene(QRectF(0, 0, cover->width(), cover->height()));
+        const QRectF controlsBox = controls->mapRectToScene(QRectF(0, 0, controls->width(), controls->height()));
+        QVERIFY2(coverBox.width() >= 100, "the cover keeps a size that shows");
+        if (beside)
+            QVERIFY(coverBox.right() < controlsBox.left());
+        else
+            QVERIFY(coverBox.bottom() < controlsBox.top());
+        // Everything stays inside the window, centred, and the controls keep a reading width.
+        QVERIFY(controlsBox.left() >= 0 && controlsBox.right() <= size.width());
+        QVERIFY(controlsBox.bottom() <= size.height());
+        QVERIFY(controlsBox.width() <= 720);
+        QQuickItem *layout = item(u"playerLayout"_s);
+        const QRectF layoutBox = layout->mapRectToScene(QRectF(0, 0, layout->width(), layout->height()));
+        QVERIFY(qAbs(layoutBox.center().x() - size.width() / 2.0) <= 1);
+    }
 };
 
 QTEST_MAIN(TestFullPlayerScreen)

@@ -69,7 +69,8 @@ private Q_SLOTS:
         click(harness->window(), item(u"tab1"_s));
         QCOMPARE(tabScreen()->property("title").toString(), u"Mis Listas"_s);
         QTRY_VERIFY(discover.isNull());
-        QCOMPARE(countByType(screen, u"TabPlaceholder"), 1);
+        QCOMPARE(countByType(screen, u"MyListsScreen"), 1);
+        QCOMPARE(countByType(screen, u"DiscoverScreen"), 0);
 
         click(harness->window(), item(u"tab0"_s));
         QCOMPARE(tabScreen()->property("title").toString(), u"Descubrir"_s);

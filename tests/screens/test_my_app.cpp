@@ -1,14 +1,20 @@
 #include "core/core_providers.h"
 #include "screen_fixture.h"
+#include "listening_fixtures.h"
 #include "services/auth_service.h"
+#include "services/desktop/desktop_window.h"
+#include "services/desktop/orderly_quit.h"
 #include "test_environment.h"
 
 #include <QColor>
 #include <QPointer>
+#include <QQmlExpression>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
@@ -22,6 +28,13 @@ class TestMyApp : public QObject, private ScreenFixture {
     QObject *stack() const { return harness->window()->property("stack").value<QObject *>(); }
 
     QQuickWindow *start() { return harness->showRootView(u"MyApp"_s); }
+
+    void signedInHome()
+    {
+        QVERIFY(env->startSignedIn());
+        QVERIFY(start());
+        QTRY_VERIFY(findByType(home(), u"MainScreen"));
+    }
 
 private Q_SLOTS:
     void init() { QVERIFY(startScreens()); }
@@ -105,6 +118,119 @@ private Q_SLOTS:
         await(env->container.read(authStateProvider).login(u"ana@example.com"_s, u"secreto"_s));
         QCOMPARE(stack()->property("depth").toInt(), 1);
         QVERIFY(findByType(home(), u"MainScreen"));
+    }
+
+    void escapeAltLeftAndTheMouseBackButtonCloseThePushedPage_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Escape") << u"Escape"_s;
+        QTest::newRow("Alt+Left") << u"Alt+Left"_s;
+        QTest::newRow("mouse back button") << u"mouse"_s;
+    }
+
+    void escapeAltLeftAndTheMouseBackButtonCloseThePushedPage()
+    {
+        QFETCH(QString, gesture);
+        QQuickWindow *window = start();
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
+        const auto goBack = [&] {
+            if (gesture == u"Escape")
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (gesture == u"Alt+Left")
+                QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+            else
+                QTest::mouseClick(window, Qt::BackButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        };
+        env->container.read(navigatorProvider).push(u"RegisterScreen"_s);
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+
+        goBack();
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
+        // With no page pushed the gesture changes nothing.
+        goBack();
+        QCoreApplication::processEvents();
+        QCOMPARE(stack()->property("depth").toInt(), 1);
+        QVERIFY(findByType(home(), u"LoginScreen"));
+    }
+
+    void aPageThatCannotGoBackNowStays()
+    {
+        QQuickWindow *window = start();
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
+        QQmlExpression push(qmlContext(stack()), stack(),
+                            u"push(Qt.createQmlObject('import QtQuick; Item { property bool canGoBack: false }', this))"_s);
+        push.evaluate();
+        QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+        auto *page = stack()->property("currentItem").value<QQuickItem *>();
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::mouseClick(window, Qt::BackButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+
+        page->setProperty("canGoBack", true);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
+    }
+
+    void ctrlQAndClosingTheWindowQuitTheNormalWay_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Ctrl+Q") << true;
+        QTest::newRow("closing the window") << false;
+    }
+
+    void ctrlQAndClosingTheWindowQuitTheNormalWay()
+    {
+        QFETCH(bool, byKey);
+        signedInHome();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(startPlaying(*env, {anonymousItem(1)}, 0));
+        env->audio->emitPosition(33s);
+        QSignalSpy ready(&env->container.read(orderlyQuitProvider), &OrderlyQuit::readyToQuit);
+        if (byKey)
+            QTest::keyClick(harness->window(), Qt::Key_Q, Qt::ControlModifier);
+        else
+            harness->window()->close();
+        QTRY_COMPARE(ready.size(), 1);
+        const auto saves = env->server.requestsTo("POST", u"/users/me/sessions/1/progress"_s);
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.first().body, QByteArray(R"({"progress_ms":33000})"));
+        QVERIFY(!env->container.read(playerProvider).state().currentSessionId);
+        // The window waited for the stop; once it went out, the window may close.
+        QVERIFY(harness->window()->isVisible());
+        QVERIFY(harness->window()->close());
+    }
+
+    void theWindowTellsWhetherItIsActiveAndComesForwardWhenAsked()
+    {
+        signedInHome();
+        if (QTest::currentTestFailed())
+            return;
+        DesktopWindow &window = env->container.read(desktopWindowProvider);
+        QTRY_VERIFY(window.isActive());
+        harness->window()->setVisibility(QWindow::Minimized);
+        QTRY_COMPARE(harness->window()->visibility(), QWindow::Minimized);
+        window.raise();
+        QTRY_COMPARE(harness->window()->visibility(), QWindow::Windowed);
+    }
+
+    void aRepeatedPushOpensNoSecondPage()
+    {
+        signedInHome();
+        if (QTest::currentTestFailed())
+            return;
+        Navigator &navigator = env->container.read(navigatorProvider);
+        navigator.push(u"FullPlayerScreen"_s);
+        navigator.push(u"FullPlayerScreen"_s);
+        QCOMPARE(stack()->property("depth").toInt(), 2);
+        navigator.push(u"RegisterScreen"_s);
+        QCOMPARE(stack()->property("depth").toInt(), 3);
+        // Only the page on top counts: the same screen over another page opens again.
+        navigator.push(u"FullPlayerScreen"_s);
+        QCOMPARE(stack()->property("depth").toInt(), 4);
     }
 };
 

@@ -67,9 +67,9 @@ bool TestEnvironment::startSignedIn()
 
 bool TestEnvironment::requestsEnded()
 {
-    const auto ended = std::make_shared<bool>(false);
-    markEnd(container.read(apiServiceProvider).whenIdle(), ended);
-    return QTest::qWaitFor([&ended] { return *ended; }, 5000);
+    // Checked after each turn of the event loop, so whoever awaited the last answer has handled it.
+    const ApiService &api = container.read(apiServiceProvider);
+    return QTest::qWaitFor([&api] { return api.requestsInFlight() == 0; }, 5000);
 }
 
 } // namespace sonovela::testing

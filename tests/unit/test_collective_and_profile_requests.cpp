@@ -63,7 +63,7 @@ AchievementService &achievements(Container &container)
     return container.read(achievementServiceProvider);
 }
 
-Operation updateProfile(const QString &bio, bool isDj, const QMap<QString, QString> &links)
+Operation updateProfile(const QString &bio, bool isDj, const SocialLinkList &links)
 {
     return [=](Container &c) { return describedDone(profiles(c).updateProfile(bio, isDj, links)); };
 }

@@ -21,7 +21,7 @@ class TestDiscoverViewModel : public QObject {
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 
     PlayerNotifier &player() { return env->container.read(playerProvider); }
-    QVariant rowData(int row, SessionRowsModel::Role role)
+    QVariant rowData(int row, int role)
     {
         return viewModel->rows()->data(viewModel->rows()->index(row), role);
     }

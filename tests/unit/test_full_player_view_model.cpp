@@ -113,6 +113,42 @@ private Q_SLOTS:
         QCOMPARE(env->audio->seeks().last(), 1234ms);
     }
 
+    void arrowKeysJumpTenSecondsWithinTheAudio_data()
+    {
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<double>("offsetMs");
+        QTest::addColumn<qint64>("targetMs");
+        QTest::newRow("forward") << qint64(30000) << 10000.0 << qint64(40000);
+        QTest::newRow("back") << qint64(30000) << -10000.0 << qint64(20000);
+        QTest::newRow("back past the start") << qint64(4000) << -10000.0 << qint64(0);
+        QTest::newRow("forward past the end") << qint64(55000) << 10000.0 << qint64(60000);
+    }
+
+    void arrowKeysJumpTenSecondsWithinTheAudio()
+    {
+        QFETCH(qint64, positionMs);
+        QFETCH(double, offsetMs);
+        QFETCH(qint64, targetMs);
+        QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));
+        open();
+        env->audio->emitDuration(60s);
+        env->audio->emitPosition(Milliseconds(positionMs));
+        viewModel->seekBy(offsetMs);
+        QTRY_COMPARE(env->audio->seeks(), QList<Milliseconds>{Milliseconds(targetMs)});
+    }
+
+    void arrowKeysDoNothingWithoutALength()
+    {
+        QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));
+        open();
+        env->audio->emitPosition(30s);
+        viewModel->seekBy(10000);
+        // The seek bar's own seek is the sentinel once a length is known.
+        env->audio->emitDuration(60s);
+        viewModel->seek(5000);
+        QTRY_COMPARE(env->audio->seeks(), QList<Milliseconds>{5s});
+    }
+
     void theVolumeStartsAtFullOnEveryOpening()
     {
         QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));

@@ -38,6 +38,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("seeks");
 
         QTest::newRow("absent") << QVariant() << false;
+        // A list item whose record has no saved position carries the key without a value.
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << false;
         QTest::newRow("zero") << QVariant(qint64(0)) << false;
         QTest::newRow("saved position") << QVariant(qint64(90500)) << true;
     }

@@ -124,8 +124,26 @@ private Q_SLOTS:
         const auto missing = env.container.subscribe(publicDjProfileProvider, qint64(18));
         QVERIFY(waitUntilSettled(found));
         QVERIFY(waitUntilSettled(missing));
-        QCOMPARE(found.value().value()->username(), u"dj_nocturna"_s);
+        QCOMPARE((*found.value().value())->username(), u"dj_nocturna"_s);
         QCOMPARE(missing.value().errorText(), u"Exception: DJ no encontrado."_s);
+    }
+
+    void publicDjProfileAnsweredWithNothingIsNone_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void publicDjProfileAnsweredWithNothingIsNone()
+    {
+        QFETCH(QByteArray, body);
+        TestEnvironment env;
+        env.server.answer("GET", u"/djs/17/profile"_s, 200, body);
+        const auto profile = env.container.subscribe(publicDjProfileProvider, qint64(17));
+        QVERIFY(settles(profile));
+        QVERIFY(profile.value().hasData());
+        QCOMPARE(*profile.value().value(), std::nullopt);
     }
 
     void collectivesAnsweredWithAnObjectFail()

@@ -376,8 +376,9 @@ private Q_SLOTS:
         QTest::newRow("just under a minute") << QByteArray("59999") << u"00:59"_s;
         QTest::newRow("one minute") << QByteArray("60000") << u"01:00"_s;
         QTest::newRow("just under an hour") << QByteArray("3599999") << u"59:59"_s;
-        QTest::newRow("exactly one hour drops the hour") << QByteArray("3600000") << u"00:00"_s;
-        QTest::newRow("1 h 5 min 30 s") << QByteArray("3930000") << u"05:30"_s;
+        QTest::newRow("exactly one hour") << QByteArray("3600000") << u"01:00:00"_s;
+        QTest::newRow("1 h 5 min 30 s") << QByteArray("3930000") << u"01:05:30"_s;
+        QTest::newRow("hours are not wrapped") << QByteArray("360000000") << u"100:00:00"_s;
     }
 
     void formattedProgress()

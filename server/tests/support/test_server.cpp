@@ -139,6 +139,14 @@ qint64 TestServer::userId(const QString &token)
     return get("/profile/me", token).object().value(u"id"_s).toInteger();
 }
 
+QList<qint64> idsOf(const QJsonArray &records)
+{
+    QList<qint64> ids;
+    for (const QJsonValue &record : records)
+        ids.append(record.toObject().value(u"id"_s).toInteger());
+    return ids;
+}
+
 void makePending(TestServer &server, const QString &token, qint64 sessionId)
 {
     const HttpResult result = server.post("/users/me/sessions/" + std::to_string(sessionId) + "/interaction",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo_server.h"
+#include "app/demo_server.h"
 #include "manual_clock.h"
 
 #include <QJsonArray>
@@ -72,6 +72,9 @@ private:
     std::unique_ptr<httplib::Client> m_client;
     QString m_lastRefreshToken;
 };
+
+// The "id" of each record, in order.
+QList<qint64> idsOf(const QJsonArray &records);
 
 // A session the listener may vote: prompted by the player, as after 20 minutes of listening.
 void makePending(TestServer &server, const QString &token, qint64 sessionId);

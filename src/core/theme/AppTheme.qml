@@ -47,6 +47,10 @@ QtObject {
 
     // Cards
     readonly property color cardColor: "#1E1E1E"
+    readonly property color dialogScrim: "#99000000"
+    // Cards of the pages that lie on the backdrop let it show through.
+    readonly property color translucentCardColor: "#26FFFFFF"
+    readonly property color lightText: "#D0D0D0"
     readonly property int cardRadius: 12
 
     // Animated backdrop, from start point to end point
@@ -54,10 +58,20 @@ QtObject {
     readonly property color backdropMiddle: "#121212"
     readonly property color backdropEnd: "#2E1033"
 
+    // Icons of the lists hub
+    readonly property color amber: "#FFC107"
+    readonly property color blueGrey: "#607D8B"
+    readonly property color orange: "#FF9800"
+
     // Star rating and the VIP glow of the full player
     readonly property color ratingStar: "#FFC107"
     readonly property color ratingStarOff: "#9E9E9E"
     readonly property color vipGlow: "#FFFF00"
+    // Chips: the default one, and a VIP DJ's rating chip in translucent gold
+    readonly property color chipColor: "#333333"
+    readonly property color vipChipColor: "#4DFFD700"
+    // The border of a text box over the backdrop
+    readonly property color translucentBorderColor: "#3DFFFFFF"
     // Player: the cover placeholder and the bars
     readonly property color coverPlaceholder: "#424242"
     readonly property color miniPlayerSurface: "#E6121212"

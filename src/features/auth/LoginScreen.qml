@@ -33,7 +33,7 @@ Page {
 
         ColumnLayout {
             id: form
-            width: Math.min(flick.width - 48, 440)
+            width: ReadingWidth.width(flick.width - 48, ReadingWidth.form)
             x: (flick.width - width) / 2
             y: Math.max(24, (flick.height - implicitHeight) / 2)
             spacing: 16

@@ -40,7 +40,7 @@ AnimatedGradientBackground {
 
             ColumnLayout {
                 id: form
-                width: Math.min(flick.width - 48, 440)
+                width: ReadingWidth.width(flick.width - 48, ReadingWidth.form)
                 x: (flick.width - width) / 2
                 y: Math.max(24, (flick.height - implicitHeight) / 2)
                 spacing: 12

@@ -16,7 +16,7 @@ SessionRow discoverRow(const AnonymizedSession &session)
                                  {QString::fromLatin1(extrasKeys::driveFileId), session.driveFileId()},
                                  {QString::fromLatin1(extrasKeys::isFromDiscoverContext), true}}};
     const QString genre = session.genre().value_or(QString());
-    return {std::move(item), genre.isEmpty() ? QString() : u"Género: "_s + genre};
+    return {.item = std::move(item), .subtitle = genre.isEmpty() ? QString() : u"Género: "_s + genre, .detail = {}};
 }
 
 } // namespace sonovela

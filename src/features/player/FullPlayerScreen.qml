@@ -11,11 +11,19 @@ Page {
     readonly property alias viewModel: viewModel
     // Drives the VIP glow: 0 to 1 in 2 s and back, for as long as the screen is open.
     property real glowPhase: 0
+    // A landscape desktop window puts the cover beside the controls.
+    readonly property bool wide: width >= 760 && width > height
 
     focus: true
+    // Keys that a focused field or slider does not take: Space plays and pauses, the bare Left and
+    // Right arrows jump 10 s (Alt+Left belongs to the back navigation).
     Keys.onPressed: event => {
+        const bare = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
         if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
             viewModel.togglePlayPause();
+            event.accepted = true;
+        } else if (bare && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+            viewModel.seekBy(event.key === Qt.Key_Left ? -10000 : 10000);
             event.accepted = true;
         }
     }
@@ -68,231 +76,259 @@ Page {
         }
     }
 
-    ColumnLayout {
+    Item {
+        id: body
         anchors.fill: parent
         anchors.leftMargin: 24
         anchors.rightMargin: 24
         anchors.bottomMargin: 16
-        spacing: 8
 
-        Item {
-            id: coverArea
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumHeight: 120
+        GridLayout {
+            objectName: "playerLayout"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: ReadingWidth.width(body.width, root.wide ? 1200 : ReadingWidth.list)
+            columns: root.wide ? 2 : 1
+            columnSpacing: 48
+            rowSpacing: 8
 
             Item {
-                id: cover
-                objectName: "cover"
-                readonly property real side: Math.min(coverArea.width, coverArea.height) - 24
-                readonly property real glowSpread: viewModel.isVip ? root.glowPhase * 10 : 0
-                readonly property real glowOpacity: viewModel.isVip ? Math.round((0.4 + 0.4 * root.glowPhase) * 255) / 255 : 0
+                id: coverArea
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumHeight: 120
+                Layout.minimumWidth: 120
 
-                anchors.centerIn: parent
-                width: side
-                height: side
+                Item {
+                    id: cover
+                    objectName: "cover"
+                    readonly property real side: Math.min(coverArea.width, coverArea.height) - 24
+                    readonly property real glowSpread: viewModel.isVip ? root.glowPhase * 10 : 0
+                    readonly property real glowOpacity: viewModel.isVip ? Math.round((0.4 + 0.4 * root.glowPhase) * 255) / 255 : 0
 
-                // The VIP glow: a halo around the square, softened by fading rings.
-                Repeater {
-                    model: 4
+                    anchors.centerIn: parent
+                    width: side
+                    height: side
+
+                    // The VIP glow: a halo around the square, softened by fading rings.
+                    Repeater {
+                        model: 4
+                        Rectangle {
+                            required property int index
+                            readonly property real grow: cover.glowSpread + index * 4
+                            anchors.centerIn: parent
+                            width: cover.width + 2 * grow
+                            height: cover.height + 2 * grow
+                            radius: 16 + grow
+                            color: AppTheme.vipGlow
+                            opacity: cover.glowOpacity * (4 - index) / 10
+                            visible: viewModel.isVip
+                        }
+                    }
+
                     Rectangle {
-                        required property int index
-                        readonly property real grow: cover.glowSpread + index * 4
-                        anchors.centerIn: parent
-                        width: cover.width + 2 * grow
-                        height: cover.height + 2 * grow
-                        radius: 16 + grow
-                        color: AppTheme.vipGlow
-                        opacity: cover.glowOpacity * (4 - index) / 10
-                        visible: viewModel.isVip
-                    }
-                }
-
-                Rectangle {
-                    objectName: "coverShadow"
-                    x: 4
-                    y: 8
-                    width: parent.width
-                    height: parent.height
-                    radius: 16
-                    color: "#80000000"
-                }
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 16
-                    color: AppTheme.coverPlaceholder
-                    clip: true
-
-                    MaterialIcon {
-                        objectName: "coverIcon"
-                        anchors.centerIn: parent
-                        visible: viewModel.cover !== FullPlayerViewModel.Picture
-                        name: viewModel.cover === FullPlayerViewModel.QuestionMark ? "question_mark" : "music_note"
-                        size: parent.width * 0.45
-                        color: "#BDBDBD"
+                        objectName: "coverShadow"
+                        x: 4
+                        y: 8
+                        width: parent.width
+                        height: parent.height
+                        radius: 16
+                        color: "#80000000"
                     }
 
-                    Image {
-                        objectName: "coverPicture"
+                    Rectangle {
                         anchors.fill: parent
-                        visible: viewModel.cover === FullPlayerViewModel.Picture && status === Image.Ready
-                        source: viewModel.coverUrl
-                        asynchronous: true
-                        fillMode: Image.PreserveAspectCrop
-                        sourceSize.width: 600
-                        sourceSize.height: 600
-                        onStatusChanged: if (status === Image.Error) viewModel.reportCoverFailure()
+                        radius: 16
+                        color: AppTheme.coverPlaceholder
+                        clip: true
+
+                        MaterialIcon {
+                            objectName: "coverIcon"
+                            anchors.centerIn: parent
+                            visible: viewModel.cover !== FullPlayerViewModel.Picture
+                            name: viewModel.cover === FullPlayerViewModel.QuestionMark ? "question_mark" : "music_note"
+                            size: parent.width * 0.45
+                            color: "#BDBDBD"
+                        }
+
+                        Image {
+                            objectName: "coverPicture"
+                            anchors.fill: parent
+                            visible: viewModel.cover === FullPlayerViewModel.Picture && status === Image.Ready
+                            source: viewModel.coverUrl
+                            asynchronous: true
+                            fillMode: Image.PreserveAspectCrop
+                            sourceSize.width: 600
+                            sourceSize.height: 600
+                            onStatusChanged: if (status === Image.Error) viewModel.reportCoverFailure()
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                id: controls
+                objectName: "controls"
+                Layout.fillWidth: !root.wide
+                Layout.preferredWidth: root.wide ? 420 : -1
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 8
+
+                Label {
+                    objectName: "title"
+                    Layout.fillWidth: true
+                    text: viewModel.title
+                    color: AppTheme.displayTextColor
+                    font.pixelSize: 22
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+
+                Label {
+                    objectName: "djLine"
+                    Layout.fillWidth: true
+                    text: viewModel.djLine
+                    color: AppTheme.bodyTextColor
+                    font.pixelSize: AppTheme.titleMediumFontSize
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                }
+
+                // Sets the names apart from the controls; the cover takes the flexible space.
+                Item { implicitHeight: 16 }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+
+                    MaterialIcon { name: "volume_down"; color: AppTheme.bodyTextColor }
+                    Slider {
+                        objectName: "volumeSlider"
+                        Layout.fillWidth: true
+                        from: 0
+                        to: 1
+                        stepSize: 0.05
+                        // A click leaves the keyboard with the page, where the arrows seek.
+                        focusPolicy: Qt.TabFocus
+                        value: viewModel.volume
+                        Accessible.name: "Volumen"
+                        onMoved: viewModel.setVolume(value)
+                    }
+                    MaterialIcon { name: "volume_up"; color: AppTheme.bodyTextColor }
+                }
+
+                Slider {
+                    objectName: "seekBar"
+                    Layout.fillWidth: true
+                    visible: viewModel.showsSeekBar
+                    from: 0
+                    to: Math.max(1, viewModel.durationMs)
+                    // Focused by Tab, its arrows jump as the page's do.
+                    stepSize: 10000
+                    focusPolicy: Qt.TabFocus
+                    value: viewModel.seekValueMs
+                    Accessible.name: "Posición"
+                    onMoved: viewModel.seek(value)
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label { objectName: "positionText"; text: viewModel.positionText; color: AppTheme.bodyTextColor }
+                    Item { Layout.fillWidth: true }
+                    Label { objectName: "durationText"; text: viewModel.durationText; color: AppTheme.bodyTextColor }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    IconButton {
+                        id: loopButton
+                        objectName: "loopButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
+                        iconName: viewModel.loopsSequentially ? "repeat" : "repeat_one"
+                        accessibleName: viewModel.loopsSequentially ? "Reproducción continua" : "Detener al terminar"
+                        showsToolTip: true
+                        onClicked: viewModel.toggleLoopMode()
+                    }
+                    IconButton {
+                        objectName: "backButton"
+                        Layout.fillWidth: true
+                        iconName: "skip_previous"
+                        iconSize: 36
+                        enabled: viewModel.canGoBack
+                        accessibleName: "Sesión anterior"
+                        onClicked: viewModel.skipBack()
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        implicitWidth: 72
+                        implicitHeight: 72
+
+                        BusyIndicator {
+                            objectName: "playLoading"
+                            anchors.centerIn: parent
+                            visible: viewModel.isLoading
+                            running: visible
+                            Accessible.name: "Cargando"
+                        }
+                        IconButton {
+                            objectName: "playPauseButton"
+                            anchors.centerIn: parent
+                            visible: !viewModel.isLoading
+                            iconName: viewModel.isPlaying ? "pause_circle_filled" : "play_circle_filled"
+                            iconSize: 64
+                            accessibleName: viewModel.isPlaying ? "Pausar" : "Reproducir"
+                            onClicked: viewModel.togglePlayPause()
+                        }
+                    }
+                    IconButton {
+                        objectName: "forwardButton"
+                        Layout.fillWidth: true
+                        iconName: "skip_next"
+                        iconSize: 36
+                        enabled: viewModel.canGoForward
+                        accessibleName: "Sesión siguiente"
+                        onClicked: viewModel.skipForward()
+                    }
+                    // Balances the loop button.
+                    Item {
+                        Layout.fillWidth: true
+                        implicitWidth: loopButton.implicitWidth
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "ratingSection"
+                    Layout.fillWidth: true
+                    visible: viewModel.ratingShown
+                    spacing: 4
+
+                    // Filling the width lets the section span the column, so its stars sit centred.
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: "Puntúa esta sesión"
+                        color: AppTheme.displayTextColor
+                        font.pixelSize: AppTheme.titleMediumFontSize
+                        font.bold: true
+                    }
+                    // A new control for each votable session, so no choice carries over.
+                    Repeater {
+                        model: viewModel.ratingShown ? [viewModel.votableSessionId] : []
+                        InlineStarRating {
+                            required property string modelData
+                            objectName: "fullplayer_" + modelData
+                            Layout.alignment: Qt.AlignHCenter
+                            sessionId: modelData
+                        }
                     }
                 }
             }
         }
-
-        Label {
-            objectName: "title"
-            Layout.fillWidth: true
-            text: viewModel.title
-            color: AppTheme.displayTextColor
-            font.pixelSize: 22
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-        }
-
-        Label {
-            objectName: "djLine"
-            Layout.fillWidth: true
-            text: viewModel.djLine
-            color: AppTheme.bodyTextColor
-            font.pixelSize: AppTheme.titleMediumFontSize
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-        }
-
-        Item { Layout.fillHeight: true; Layout.maximumHeight: 24 }
-
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 4
-
-            MaterialIcon { name: "volume_down"; color: AppTheme.bodyTextColor }
-            Slider {
-                objectName: "volumeSlider"
-                Layout.fillWidth: true
-                from: 0
-                to: 1
-                value: viewModel.volume
-                Accessible.name: "Volumen"
-                onMoved: viewModel.setVolume(value)
-            }
-            MaterialIcon { name: "volume_up"; color: AppTheme.bodyTextColor }
-        }
-
-        Slider {
-            objectName: "seekBar"
-            Layout.fillWidth: true
-            visible: viewModel.showsSeekBar
-            from: 0
-            to: Math.max(1, viewModel.durationMs)
-            value: viewModel.seekValueMs
-            Accessible.name: "Posición"
-            onMoved: viewModel.seek(value)
-        }
-
-        RowLayout {
-            Layout.fillWidth: true
-            Label { objectName: "positionText"; text: viewModel.positionText; color: AppTheme.bodyTextColor }
-            Item { Layout.fillWidth: true }
-            Label { objectName: "durationText"; text: viewModel.durationText; color: AppTheme.bodyTextColor }
-        }
-
-        RowLayout {
-            Layout.fillWidth: true
-
-            IconButton {
-                id: loopButton
-                objectName: "loopButton"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.fillWidth: true
-                iconName: viewModel.loopsSequentially ? "repeat" : "repeat_one"
-                accessibleName: viewModel.loopsSequentially ? "Reproducción continua" : "Detener al terminar"
-                showsToolTip: true
-                onClicked: viewModel.toggleLoopMode()
-            }
-            IconButton {
-                objectName: "backButton"
-                Layout.fillWidth: true
-                iconName: "skip_previous"
-                iconSize: 36
-                enabled: viewModel.canGoBack
-                accessibleName: "Sesión anterior"
-                onClicked: viewModel.skipBack()
-            }
-            Item {
-                Layout.fillWidth: true
-                implicitWidth: 72
-                implicitHeight: 72
-
-                BusyIndicator {
-                    objectName: "playLoading"
-                    anchors.centerIn: parent
-                    visible: viewModel.isLoading
-                    running: visible
-                    Accessible.name: "Cargando"
-                }
-                IconButton {
-                    objectName: "playPauseButton"
-                    anchors.centerIn: parent
-                    visible: !viewModel.isLoading
-                    iconName: viewModel.isPlaying ? "pause_circle_filled" : "play_circle_filled"
-                    iconSize: 64
-                    accessibleName: viewModel.isPlaying ? "Pausar" : "Reproducir"
-                    onClicked: viewModel.togglePlayPause()
-                }
-            }
-            IconButton {
-                objectName: "forwardButton"
-                Layout.fillWidth: true
-                iconName: "skip_next"
-                iconSize: 36
-                enabled: viewModel.canGoForward
-                accessibleName: "Sesión siguiente"
-                onClicked: viewModel.skipForward()
-            }
-            // Balances the loop button.
-            Item {
-                Layout.fillWidth: true
-                implicitWidth: loopButton.implicitWidth
-            }
-        }
-
-        ColumnLayout {
-            objectName: "ratingSection"
-            Layout.fillWidth: true
-            visible: viewModel.ratingShown
-            spacing: 4
-
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: "Puntúa esta sesión"
-                color: AppTheme.displayTextColor
-                font.pixelSize: AppTheme.titleMediumFontSize
-                font.bold: true
-            }
-            // A new control for each votable session, so no choice carries over.
-            Repeater {
-                model: viewModel.ratingShown ? [viewModel.votableSessionId] : []
-                InlineStarRating {
-                    required property string modelData
-                    objectName: "fullplayer_" + modelData
-                    Layout.alignment: Qt.AlignHCenter
-                    sessionId: modelData
-                }
-            }
-        }
-
-        Item { Layout.fillHeight: true; Layout.maximumHeight: 24 }
     }
 }

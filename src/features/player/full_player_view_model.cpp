@@ -63,8 +63,7 @@ QString FullPlayerViewModel::title() const
 
 QString FullPlayerViewModel::djLine() const
 {
-    const PlayableItem *item = state().currentItem();
-    return item && item->artist ? *item->artist : u"Artista desconocido"_s;
+    return nowPlaying::djLine(state());
 }
 
 FullPlayerViewModel::Cover FullPlayerViewModel::cover() const
@@ -88,7 +87,7 @@ bool FullPlayerViewModel::isVip() const
 
 bool FullPlayerViewModel::showsSeekBar() const
 {
-    return state().duration && state().duration->count() > 0;
+    return nowPlaying::seekableDuration(state()).has_value();
 }
 
 qint64 FullPlayerViewModel::durationMs() const
@@ -118,16 +117,12 @@ bool FullPlayerViewModel::loopsSequentially() const
 
 bool FullPlayerViewModel::canGoBack() const
 {
-    return state().currentItem() && !isAnonymous() && *state().currentIndex > 0;
+    return nowPlaying::canGoBack(state());
 }
 
 bool FullPlayerViewModel::canGoForward() const
 {
-    if (!state().currentItem())
-        return false;
-    const qsizetype length = state().currentPlaylist.size();
-    // An anonymous session may always move on to another one of the list, even from the last.
-    return isAnonymous() ? length > 1 : *state().currentIndex < length - 1;
+    return nowPlaying::canGoForward(state());
 }
 
 bool FullPlayerViewModel::isPlaying() const
@@ -162,20 +157,23 @@ void FullPlayerViewModel::toggleLoopMode()
 
 void FullPlayerViewModel::skipBack()
 {
-    if (canGoBack())
-        m_player->skipToPrevious();
+    nowPlaying::skipBack(*m_player);
 }
 
 void FullPlayerViewModel::skipForward()
 {
-    if (canGoForward())
-        m_player->skipToNext();
+    nowPlaying::skipForward(*m_player);
 }
 
 void FullPlayerViewModel::seek(double positionMs)
 {
     if (showsSeekBar())
         m_player->seek(Milliseconds(std::clamp<qint64>(qint64(positionMs), 0, durationMs())));
+}
+
+void FullPlayerViewModel::seekBy(double offsetMs)
+{
+    nowPlaying::seekBy(*m_player, Milliseconds(qint64(offsetMs)));
 }
 
 void FullPlayerViewModel::setVolume(double volume)

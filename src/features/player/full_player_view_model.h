@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void skipBack();
     Q_INVOKABLE void skipForward();
     Q_INVOKABLE void seek(double positionMs);
+    // The arrow keys' jump: from the current position, kept within the audio.
+    Q_INVOKABLE void seekBy(double offsetMs);
     Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void close();
     Q_INVOKABLE void reportCoverFailure() const;

@@ -16,12 +16,59 @@ bool isVotable(const PlayerStateDetails &state)
     return state.votableSessionId && state.votableSessionId == state.currentSessionId;
 }
 
+QString djLine(const PlayerStateDetails &state)
+{
+    const PlayableItem *item = state.currentItem();
+    return item && item->artist ? *item->artist : u"Artista desconocido"_s;
+}
+
+bool canGoBack(const PlayerStateDetails &state)
+{
+    const PlayableItem *item = state.currentItem();
+    return item && !isAnonymous(item) && *state.currentIndex > 0;
+}
+
+bool canGoForward(const PlayerStateDetails &state)
+{
+    const PlayableItem *item = state.currentItem();
+    if (!item)
+        return false;
+    const qsizetype length = state.currentPlaylist.size();
+    return isAnonymous(item) ? length > 1 : *state.currentIndex < length - 1;
+}
+
+std::optional<Milliseconds> seekableDuration(const PlayerStateDetails &state)
+{
+    if (state.duration && state.duration->count() > 0)
+        return state.duration;
+    return std::nullopt;
+}
+
 void togglePlayPause(PlayerNotifier &player)
 {
     if (player.state().isPlaying)
         player.pause();
     else
         player.resume();
+}
+
+void skipBack(PlayerNotifier &player)
+{
+    if (canGoBack(player.state()))
+        player.skipToPrevious();
+}
+
+void skipForward(PlayerNotifier &player)
+{
+    if (canGoForward(player.state()))
+        player.skipToNext();
+}
+
+void seekBy(PlayerNotifier &player, Milliseconds offset)
+{
+    const PlayerStateDetails &state = player.state();
+    if (const auto duration = seekableDuration(state))
+        player.seek(std::clamp(state.position + offset, Milliseconds(0), *duration));
 }
 
 } // namespace sonovela::nowPlaying

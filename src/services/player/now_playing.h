@@ -6,15 +6,30 @@ namespace sonovela {
 
 class PlayerNotifier;
 
-// Facts about the player's current item that both players show.
+// Facts about the player's current item that the players and the desktop's media controls share,
+// and the transport calls they all make through the same rules.
 namespace nowPlaying {
 
 // Whether the item is still the anonymous one of a list (its DJ line is "Sesión Anónima").
 bool isAnonymous(const PlayableItem *item);
 // Whether the current session may be rated now.
 bool isVotable(const PlayerStateDetails &state);
+// The DJ line the full player shows: the item's artist, or "Artista desconocido".
+QString djLine(const PlayerStateDetails &state);
+// The full player's enabled rules for its back and forward buttons: no going back in an anonymous
+// session; an anonymous session may always move on to another one of a longer list.
+bool canGoBack(const PlayerStateDetails &state);
+bool canGoForward(const PlayerStateDetails &state);
+// The length of the current audio when there is one to seek within (known and above zero).
+std::optional<Milliseconds> seekableDuration(const PlayerStateDetails &state);
+
 // Pauses while playing, else resumes; not awaited, the state follows the output's events.
 void togglePlayPause(PlayerNotifier &player);
+// Skip only while the rules above allow it; not awaited.
+void skipBack(PlayerNotifier &player);
+void skipForward(PlayerNotifier &player);
+// Jumps by `offset` from the current position, kept within the audio; nothing without a length.
+void seekBy(PlayerNotifier &player, Milliseconds offset);
 
 } // namespace nowPlaying
 

@@ -49,10 +49,16 @@ QString requiredText(const PlayableItem &item, const char *key)
     throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(QString::fromLatin1(key)));
 }
 
+QVariant nullable(const std::optional<qint64> &value)
+{
+    return value ? QVariant(*value) : QVariant::fromValue(nullptr);
+}
+
 std::optional<qint64> optionalInteger(const PlayableItem &item, const char *key)
 {
     const QVariant value = valueOf(item, key);
-    if (!value.isValid())
+    // Lists carry the key without a value (null) for a record that has none.
+    if (value.isNull())
         return std::nullopt;
     if (!isInteger(value))
         throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(QString::fromLatin1(key)));

@@ -14,7 +14,9 @@ bool flag(const PlayableItem &item, const char *key);
 std::optional<QString> text(const PlayableItem &item, const char *key);
 // Throws PlaybackError when the key is absent or not a text.
 QString requiredText(const PlayableItem &item, const char *key);
-// None when absent; throws PlaybackError when present but not an integer.
+// What an item carries for an optional integer: the number, or null (the key stays present).
+QVariant nullable(const std::optional<qint64> &value);
+// None when absent or null; throws PlaybackError when it holds something other than an integer.
 std::optional<qint64> optionalInteger(const PlayableItem &item, const char *key);
 
 } // namespace sonovela::extras

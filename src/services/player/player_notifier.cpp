@@ -281,10 +281,13 @@ QCoro::Task<void> PlayerNotifier::resume()
 
 QCoro::Task<void> PlayerNotifier::seek(Milliseconds position)
 {
+    QPointer<PlayerNotifier> self(this);
     if (m_useDirectPlayer)
         co_await m_audioPlayer.seek(position);
     else
         co_await m_audioHandler.seek(position);
+    if (self)
+        Q_EMIT seeked(position);
 }
 
 QCoro::Task<void> PlayerNotifier::skipToNext(bool fromCompletion)
@@ -332,9 +335,17 @@ void PlayerNotifier::setLoopMode(LoopModeSetting mode)
 
 QCoro::Task<void> PlayerNotifier::setVolume(double volume)
 {
+    const auto noteVolume = [this, volume] {
+        if (volume != m_volume) {
+            m_volume = volume;
+            Q_EMIT volumeChanged();
+        }
+    };
     if (m_useDirectPlayer) {
+        noteVolume();
         co_await m_audioPlayer.setVolume(volume);
     } else if (auto *handler = qobject_cast<MyAudioHandler *>(&m_audioHandler)) {
+        noteVolume();
         co_await handler->setVolume(volume);
     }
 }

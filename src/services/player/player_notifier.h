@@ -41,6 +41,14 @@ public:
 
     void dispose();
 
+    // The output's volume as last set, full at the start; kept apart from the published state.
+    double volume() const { return m_volume; }
+
+Q_SIGNALS:
+    void volumeChanged();
+    // A seek moved the position to `position` (playing on moves it without this signal).
+    void seeked(sonovela::Milliseconds position);
+
 private:
     // Output events.
     void onPlayerState(AudioPlayerState event);
@@ -81,6 +89,7 @@ private:
     // The output reported a broken source while a start was still under way.
     bool m_sourceFailedWhileStarting = false;
     bool m_disposed = false;
+    double m_volume = 1.0;
 };
 
 extern const Provider<PlayerNotifier> playerProvider;

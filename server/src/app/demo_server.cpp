@@ -1,0 +1,105 @@
+#include "app/demo_server.h"
+
+#include "app/routes/routes.h"
+#include "app/seed.h"
+#include "app/services.h"
+#include "base/clock.h"
+#include "http/router.h"
+#include "security/crypto.h"
+
+#include <QDir>
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace sonovela::server {
+
+namespace {
+
+QString errorText(int status)
+{
+    switch (status) {
+    case 404:
+        return u"Ruta no encontrada."_s;
+    case 413:
+        return u"La petición es demasiado grande (máximo 10 MB)."_s;
+    case 416:
+        return u"El rango pedido está fuera del audio."_s;
+    default:
+        return status < 500 ? u"Petición no válida."_s : u"Error interno del servidor."_s;
+    }
+}
+
+} // namespace
+
+DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_http(std::make_unique<httplib::Server>())
+{
+    crypto::initialise();
+    if (!QDir().mkpath(m_config.dataDir))
+        throw std::runtime_error("cannot create the data folder " + m_config.dataDir.toStdString());
+    if (!m_config.clock)
+        m_ownClock = std::make_unique<SystemClock>();
+    m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock);
+    m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
+
+    m_http->set_payload_max_length(maxBodyBytes);
+    installErrorHandler();
+    m_router = std::make_unique<Router>(*m_http, m_lock, m_services->db, m_services->tokens);
+    registerAuthRoutes(*m_router, *m_services);
+    registerSessionRoutes(*m_router, *m_services);
+    registerListenerRoutes(*m_router, *m_services);
+    registerProfileRoutes(*m_router, *m_services);
+    registerCollectiveRoutes(*m_router, *m_services);
+    registerAchievementRoutes(*m_router, *m_services);
+    registerMediaRoutes(*m_router, *m_services);
+}
+
+DemoServer::~DemoServer()
+{
+    stop();
+}
+
+// Answers that cpp-httplib makes itself (no route, body too large, bad range) get a JSON error too.
+void DemoServer::installErrorHandler()
+{
+    const httplib::Server::HandlerWithResponse handler = [](const httplib::Request &, httplib::Response &response) {
+        if (!response.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        Router::sendError(response, response.status, errorText(response.status));
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    m_http->set_error_handler(handler);
+}
+
+quint16 DemoServer::start()
+{
+    const char *host = "127.0.0.1";
+    int port = -1;
+    if (m_config.port == 0)
+        port = m_http->bind_to_any_port(host);
+    else if (m_http->bind_to_port(host, m_config.port))
+        port = m_config.port;
+    if (port <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(m_config.port));
+    m_port = quint16(port);
+    m_services->urls.setBase(baseUrl());
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    return m_port;
+}
+
+void DemoServer::stop()
+{
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString DemoServer::baseUrl() const
+{
+    return u"http://127.0.0.1:%1"_s.arg(m_port);
+}
+
+} // namespace sonovela::server

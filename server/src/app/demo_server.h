@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/server_config.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace sonovela::server {
+
+class Clock;
+class Router;
+struct Services;
+
+// The whole demo service: database, seed data and HTTP routes on 127.0.0.1.
+class DemoServer {
+public:
+    static constexpr std::size_t maxBodyBytes = 10 * 1024 * 1024;
+
+    // Creates the data folder, migrates the database and seeds it on the first start.
+    explicit DemoServer(ServerConfig config);
+    ~DemoServer();
+    DemoServer(const DemoServer &) = delete;
+    DemoServer &operator=(const DemoServer &) = delete;
+
+    // Binds 127.0.0.1 (the configured port, or a free one for 0) and serves on a background thread.
+    quint16 start();
+    // Stops serving and waits for the serving thread; call from the thread that started it.
+    void stop();
+
+    QString baseUrl() const;
+    bool seededNow() const { return m_seededNow; }
+
+private:
+    void installErrorHandler();
+
+    ServerConfig m_config;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<httplib::Server> m_http;
+    // The routes' handlers refer to the router, so it lives as long as the server.
+    std::unique_ptr<Router> m_router;
+    std::mutex m_lock;
+    std::thread m_thread;
+    quint16 m_port = 0;
+    bool m_seededNow = false;
+};
+
+} // namespace sonovela::server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "security/crypto.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace sonovela::server {
+
+class Clock;
+
+// Passwords and key given to the seed accounts and collective at the first start.
+struct SeedSettings {
+    QString listenerPassword;
+    QString djPassword;
+    QString collectiveKey;
+};
+
+struct ServerConfig {
+    QString dataDir;
+    // Where drive-folder links resolve; empty means "<dataDir>/drive".
+    QString driveRoot;
+    quint16 port = 0; // 0: any free port
+    std::chrono::seconds accessTokenLifetime{std::chrono::minutes(15)};
+    SeedSettings seed;
+    crypto::PasswordHashCost passwordHashCost = crypto::PasswordHashCost::interactive();
+    // None: the system clock.
+    const Clock *clock = nullptr;
+
+    QString effectiveDriveRoot() const { return driveRoot.isEmpty() ? dataDir + QStringLiteral("/drive") : driveRoot; }
+};
+
+} // namespace sonovela::server

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "security/crypto.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sonovela::server {
+
+class Clock;
+class Database;
+
+// Sign-up, sign-in and password changes. Passwords are kept only as Argon2id hashes.
+class Accounts {
+public:
+    static constexpr qsizetype minPasswordLength = 6;
+    static constexpr qsizetype maxPasswordLength = 128;
+
+    Accounts(Database &db, const Clock &clock, crypto::PasswordHasher hasher);
+
+    struct NewUser {
+        QString username;
+        QString email;
+        // None for accounts that can never sign in (the seed's crowd of voters).
+        std::optional<QString> password;
+        bool isDj = false;
+        bool isVip = false;
+    };
+    // Checks the fields (400) and their uniqueness (409); the new user joins the main collective.
+    qint64 create(const NewUser &user);
+    qint64 authenticate(const QString &email, const QString &password) const;
+    void changePassword(qint64 userId, const QString &currentPassword, const QString &newPassword);
+
+    const crypto::PasswordHasher &hasher() const { return m_hasher; }
+
+private:
+    Database &m_db;
+    const Clock &m_clock;
+    crypto::PasswordHasher m_hasher;
+};
+
+} // namespace sonovela::server

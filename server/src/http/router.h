@@ -1,0 +1,91 @@
+#pragma once
+
+#include "http/json_body.h"
+
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace sonovela::server {
+
+class Database;
+class TokenService;
+
+// Who may call a route.
+enum class Access {
+    Anonymous, // the Authorization header is not an access token here (sign-in, refresh)
+    Optional,  // anyone; a valid access token adds the viewer's own data
+    User,      // a valid access token is required
+};
+
+struct Reply {
+    int status = 200;
+    QJsonValue body;
+};
+
+class Call {
+public:
+    Call(const httplib::Request &request, std::optional<qint64> viewer) : m_request(request), m_viewer(viewer) {}
+
+    const httplib::Request &request() const { return m_request; }
+    std::optional<qint64> viewer() const { return m_viewer; }
+    qint64 userId() const;
+    // The n-th capture of the route pattern as an id; anything else is an unknown id (404).
+    qint64 pathId(int capture) const;
+    QString pathText(int capture) const;
+    JsonBody body() const { return JsonBody::parse(requestBody()); }
+    // The bytes of a multipart file field; 400 when the request has none.
+    QByteArray uploadedFile(const char *field) const;
+    // The bearer credential of the Authorization header, or none.
+    std::optional<QString> bearer() const;
+
+private:
+    const std::string &requestBody() const;
+
+    const httplib::Request &m_request;
+    std::optional<qint64> m_viewer;
+};
+
+// Registers JSON routes: each handler runs alone (one lock around the database), with the
+// caller's identity resolved, and every ApiError turned into {"error": ...} with its status.
+class Router {
+public:
+    using Handler = std::function<Reply(const Call &)>;
+    using RawHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
+
+    Router(httplib::Server &server, std::mutex &lock, Database &db, const TokenService &tokens);
+
+    void get(const char *pattern, Access access, Handler handler);
+    void post(const char *pattern, Access access, Handler handler);
+    void put(const char *pattern, Access access, Handler handler);
+    void patch(const char *pattern, Access access, Handler handler);
+    void del(const char *pattern, Access access, Handler handler);
+    // A GET whose answer is not JSON (media); it still runs under the lock and its ApiErrors become JSON.
+    void getRaw(const char *pattern, RawHandler handler);
+
+    static void sendJson(httplib::Response &response, int status, const QJsonValue &body);
+    // Makes cpp-httplib send the whole body even though the request asked for a byte range.
+    static void ignoreRanges(const httplib::Request &request);
+    static void sendError(httplib::Response &response, int status, const QString &message);
+
+private:
+    RawHandler wrap(Access access, Handler handler);
+    RawHandler guard(RawHandler handler);
+    std::optional<qint64> resolveViewer(const httplib::Request &request, Access access) const;
+
+    httplib::Server &m_server;
+    std::mutex &m_lock;
+    Database &m_db;
+    const TokenService &m_tokens;
+};
+
+} // namespace sonovela::server

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/container.h"
+
+#include <QCoroTask>
+#include <QImage>
+
+namespace sonovela {
+
+class Scheduler;
+
+// Takes one still picture with the machine's camera.
+class CameraCapture {
+public:
+    virtual ~CameraCapture() = default;
+    // Throws PictureError when there is no camera or it does not deliver a picture.
+    virtual QCoro::Task<QImage> takeStill() = 0;
+};
+
+// The default camera through Qt Multimedia.
+class QtCameraCapture final : public CameraCapture {
+public:
+    explicit QtCameraCapture(Scheduler &scheduler) : m_scheduler(scheduler) {}
+    QCoro::Task<QImage> takeStill() override;
+
+private:
+    Scheduler &m_scheduler;
+};
+
+extern const Provider<CameraCapture> cameraCaptureProvider;
+
+} // namespace sonovela

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Sonovela
+
+// The picture of an edit screen: the one chosen here, else the stored one, else a grey icon. Its
+// edit badge opens a bottom sheet with "Galería" (the desktop's file dialog) and "Cámara".
+Item {
+    id: root
+
+    required property PicturePicker picker
+    property url storedUrl
+    property string fallbackIcon: "person_add"
+    // Off while the screen saves.
+    property bool editable: true
+    property real diameter: 120
+
+    signal storedPictureFailed()
+
+    implicitWidth: diameter
+    implicitHeight: diameter
+
+    CircleAvatar {
+        anchors.fill: parent
+        size: root.diameter
+        source: root.picker.hasPicture ? root.picker.previewUrl : root.storedUrl
+        fallbackIcon: root.fallbackIcon
+        circleColor: "#E0E0E0"
+        iconColor: "#9E9E9E"
+        onFailed: if (!root.picker.hasPicture) root.storedPictureFailed()
+    }
+
+    BusyIndicator {
+        objectName: "picturePreparing"
+        anchors.centerIn: parent
+        visible: root.picker.preparing
+        running: visible
+    }
+
+    IconButton {
+        id: badge
+        objectName: "pictureEditBadge"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        iconName: "edit"
+        iconSize: 18
+        iconColor: AppTheme.textOnSecondary
+        accessibleName: "Cambiar foto"
+        showsToolTip: true
+        enabled: root.editable
+        background: Rectangle {
+            radius: width / 2
+            color: AppTheme.secondary
+            border.width: badge.visualFocus ? 2 : 0
+            border.color: AppTheme.textOnSecondary
+        }
+        onClicked: sourceSheet.open()
+    }
+
+    Drawer {
+        id: sourceSheet
+        objectName: "pictureSourceSheet"
+        edge: Qt.BottomEdge
+        width: parent ? parent.width : 0
+        parent: Overlay.overlay
+        onOpened: galleryRow.forceActiveFocus()
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+
+            PictureSourceRow {
+                id: galleryRow
+                objectName: "galleryRow"
+                text: "Galería"
+                iconName: "photo_library"
+                onClicked: {
+                    sourceSheet.close();
+                    fileDialog.open();
+                }
+            }
+            PictureSourceRow {
+                objectName: "cameraRow"
+                text: "Cámara"
+                iconName: "camera_alt"
+                onClicked: {
+                    sourceSheet.close();
+                    root.picker.takePhoto();
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        objectName: "pictureFileDialog"
+        title: "Elegir imagen"
+        fileMode: FileDialog.OpenFile
+        nameFilters: root.picker.fileNameFilters
+        onAccepted: root.picker.chooseFile(selectedFile)
+    }
+
+    component PictureSourceRow: ItemDelegate {
+        id: sourceRow
+
+        property string iconName
+
+        Layout.fillWidth: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: text
+        leftPadding: 16
+        contentItem: RowLayout {
+            spacing: 24
+            MaterialIcon {
+                name: sourceRow.iconName
+                color: AppTheme.displayTextColor
+            }
+            Label {
+                Layout.fillWidth: true
+                text: sourceRow.text
+                color: AppTheme.displayTextColor
+                font.pixelSize: AppTheme.titleMediumFontSize
+            }
+        }
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+    }
+}

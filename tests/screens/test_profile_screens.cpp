@@ -1,0 +1,282 @@
+#include "core/core_providers.h"
+#include "features/profile/user_argument.h"
+#include "record_json_samples.h"
+#include "screen_harness.h"
+#include "service_test_support.h"
+#include "services/secure_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela;
+using namespace sonovela::samples;
+using namespace sonovela::testing;
+
+namespace {
+
+QByteArray bareListener()
+{
+    return edited(fullUser, {{u"is_dj"_s, "false"},
+                             {u"profile_picture_url"_s, ""},
+                             {u"bio"_s, ""},
+                             {u"social_links"_s, ""},
+                             {u"drive_folder_link"_s, ""},
+                             {u"average_dj_rating"_s, ""},
+                             {u"dj_rating_is_public"_s, ""},
+                             {u"collective"_s, ""}});
+}
+
+// A glyph of the icon font is no text a user reads.
+bool isIconGlyph(const QString &text)
+{
+    return text.size() == 1 && text.front().unicode() >= 0xE000 && text.front().unicode() <= 0xF8FF;
+}
+
+// The texts shown below `root`, top to bottom.
+QStringList visibleTexts(QQuickItem *root)
+{
+    QList<std::pair<qreal, QString>> found;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty() && !isIconGlyph(text) && item->inherits("QQuickText"))
+            found.append({item->mapToItem(root, QPointF()).y(), text});
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(root);
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList texts;
+    for (const auto &[y, text] : found)
+        texts << text;
+    return texts;
+}
+
+} // namespace
+
+class TestProfileScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<ScreenHarness> harness;
+
+    void signInAs(const QByteArray &user)
+    {
+        env->signIn();
+        env->server.answer("GET", u"/profile/me"_s, 200, user);
+        env->server.answer("GET", u"/profile/me/dj/my-sessions"_s, 200, "[]");
+        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+    }
+
+    QQuickItem *showProfile(const QByteArray &user)
+    {
+        signInAs(user);
+        QQuickItem *screen = harness->showScreen(u"ProfileScreen"_s);
+        if (screen && !QTest::qWaitFor([screen] { return findItem(screen, u"profileContent"_s)->isVisible(); }, 5000))
+            return nullptr;
+        return screen;
+    }
+
+    QQuickItem *showEditor(const QByteArray &user)
+    {
+        signInAs(user);
+        QQuickItem *screen = harness->showScreen(u"EditProfileScreen"_s);
+        if (screen)
+            screen->setProperty("user", userArgument(User::fromJson(QJsonDocument::fromJson(user).object())));
+        return screen;
+    }
+
+    QObject *stack() const { return harness->window()->property("stack").value<QObject *>(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        harness = std::make_unique<ScreenHarness>(env->container);
+    }
+
+    void cleanup()
+    {
+        harness.reset();
+        env.reset();
+    }
+
+    void aBareListenerSeesOnlyTheirNameMailRoleAndTwoRows()
+    {
+        QQuickItem *screen = showProfile(bareListener());
+        QVERIFY(screen);
+        QVERIFY(showsText(screen, u"Mi Perfil"_s));
+        QCOMPARE(visibleTexts(findItem(screen, u"profileContent"_s)),
+                 (QStringList{u"dj_nocturna"_s, u"nocturna@example.com"_s, u"Oyente"_s,
+                              u"Unirse o Cambiar de Colectivo"_s, u"Mis Logros"_s}));
+        QVERIFY(findItem(screen, u"avatarFallbackIcon"_s)->isVisible());
+        QCOMPARE(findItem(screen, u"avatarFallbackIcon"_s)->property("name").toString(), u"person_outline"_s);
+        QVERIFY(findItem(screen, u"editProfileButton"_s)->isVisible());
+        QVERIFY(findItem(screen, u"signOutButton"_s)->isVisible());
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+    }
+
+    void aDjSeesEverythingInOrder()
+    {
+        QQuickItem *screen = showProfile(fullUser);
+        QVERIFY(screen);
+        QCOMPARE(visibleTexts(findItem(screen, u"profileContent"_s)),
+                 (QStringList{u"dj_nocturna"_s, u"nocturna@example.com"_s, u"DJ"_s, u"Colectivo Sur"_s,
+                              u"Ver detalles del colectivo"_s, u"Unirse o Cambiar de Colectivo"_s, u"Mis Logros"_s,
+                              u"Biografía"_s, u"Techno desde Valencia"_s, u"Mis Redes"_s, u"instagram"_s,
+                              u"https://instagram.com/nocturna"_s, u"web"_s, u"42"_s, u"Panel de DJ"_s,
+                              u"Carpeta de Drive"_s, u"https://drive.google.com/drive/folders/abc"_s,
+                              u"Rating Promedio como DJ"_s, u"4.0 (Privado)"_s, u"Sincronizar Sesiones de Drive"_s}));
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+
+        env->server.answer("POST", u"/profile/me/dj/sync-sessions"_s, 200, "{}");
+        click(harness->window(), findItem(screen, u"syncButton"_s));
+        QTRY_COMPARE(env->server.requestsTo("POST", u"/profile/me/dj/sync-sessions"_s).size(), 1);
+    }
+
+    void pullingDownOrF5FetchesTheProfileAgain()
+    {
+        QQuickItem *screen = showProfile(bareListener());
+        QVERIFY(screen);
+        const qsizetype fetches = env->server.requestsTo("GET", u"/profile/me"_s).size();
+
+        QQuickItem *content = findItem(screen, u"profileContent"_s);
+        const QPoint top = content->mapToScene(QPointF(content->width() / 2, 20)).toPoint();
+        QTest::mousePress(harness->window(), Qt::LeftButton, {}, top);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(harness->window(), top + QPoint(0, step * 15), 10);
+        QTest::mouseRelease(harness->window(), Qt::LeftButton, {}, top + QPoint(0, 300), 10);
+        QTRY_COMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), fetches + 1);
+
+        QTest::keyClick(harness->window(), Qt::Key_F5);
+        QTRY_COMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), fetches + 2);
+        QTest::keyClick(harness->window(), Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), fetches + 3);
+    }
+
+    void signingOutFromTheTabShowsTheLoginScreen()
+    {
+        signInAs(fullUser);
+        QVERIFY(harness->showRootView(u"MyApp"_s));
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>())
+                    && findByType(home, u"MainScreen"));
+        click(harness->window(), findItem(home, u"tab3"_s));
+        QQuickItem *signOut = nullptr;
+        QTRY_VERIFY((signOut = findItem(harness->window()->contentItem(), u"signOutButton"_s)) && signOut->isVisible());
+        click(harness->window(), signOut);
+
+        QTRY_VERIFY(findByType(findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(),
+                               u"LoginScreen"));
+        QVERIFY(!env->store->value(QString::fromLatin1(tokenKeys::accessToken)));
+        QVERIFY(!env->store->value(QString::fromLatin1(tokenKeys::refreshToken)));
+    }
+
+    void theEditButtonOpensTheEditorWithTheProfile()
+    {
+        signInAs(fullUser);
+        QVERIFY(harness->showRootView(u"MyApp"_s));
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>())
+                    && findByType(home, u"MainScreen"));
+        click(harness->window(), findItem(home, u"tab3"_s));
+        QQuickItem *edit = nullptr;
+        QTRY_VERIFY((edit = findItem(harness->window()->contentItem(), u"editProfileButton"_s)) && edit->isVisible());
+        click(harness->window(), edit);
+
+        QTRY_VERIFY(stack()->property("currentItem").value<QQuickItem *>()
+                    && isOfType(stack()->property("currentItem").value<QObject *>(), u"EditProfileScreen"));
+        QQuickItem *editor = stack()->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(findItem(editor, u"bioField"_s)->property("text").toString(), u"Techno desde Valencia"_s);
+        QVERIFY(findItem(editor, u"djSettings"_s)->isVisible());
+    }
+
+    void theEditorShowsTheProfileAndHidesTheDjSettingsForAListener()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        QVERIFY(showsText(screen, u"Editar Perfil"_s));
+        QCOMPARE(findItem(screen, u"bioField"_s)->property("text").toString(), u"Techno desde Valencia"_s);
+        QVERIFY(showsText(screen, u"21/500"_s));
+        QVERIFY(findItem(screen, u"djSwitch"_s)->property("checked").toBool());
+        QVERIFY(findItem(screen, u"djSettings"_s)->isVisible());
+        QVERIFY(showsText(screen, u"Configuración de DJ"_s));
+        QVERIFY(showsText(screen, u"Instagram"_s));
+        QVERIFY(showsText(screen, u"Web"_s));
+        QVERIFY(!findItem(screen, u"noSocialLinks"_s)->isVisible());
+        QVERIFY(!findItem(screen, u"passwordForm"_s)->isVisible());
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+
+        click(harness->window(), findItem(screen, u"djSwitch"_s));
+        QVERIFY(!findItem(screen, u"djSettings"_s)->isVisible());
+        QVERIFY(findItem(screen, u"djSwitch"_s)->isVisible());
+    }
+
+    void aListenerAddsRowsUpToFive()
+    {
+        QQuickItem *screen = showEditor(bareListener());
+        QVERIFY(screen);
+        QVERIFY(findItem(screen, u"noSocialLinks"_s)->isVisible());
+        QVERIFY(!findItem(screen, u"djSettings"_s)->isVisible());
+        for (int added = 0; added < 5; ++added)
+            click(harness->window(), findItem(screen, u"addSocialLink"_s));
+        QVERIFY(!findItem(screen, u"addSocialLink"_s)->isVisible());
+        QVERIFY(!findItem(screen, u"noSocialLinks"_s)->isVisible());
+        QVERIFY(showsText(screen, u"URL Nueva Red"_s));
+
+        click(harness->window(), findItem(screen, u"removeSocialLink"_s));
+        QVERIFY(findItem(screen, u"addSocialLink"_s)->isVisible());
+    }
+
+    void theHelpDialogSaysHowToShareTheFolder()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        click(harness->window(), findItem(screen, u"djHelpButton"_s));
+        QObject *dialog = screen->findChild<QObject *>(u"djHelpDialog"_s);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), u"Guía para Compartir Sesiones"_s);
+        QQuickItem *popupItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
+        QVERIFY(showsText(popupItem, u"1. En Google Drive, crea una carpeta nueva."_s));
+        QVERIFY(showsText(popupItem,
+                          u"4. En 'Acceso general', cámbialo a <b>'Cualquier persona con el enlace'</b>. ¡Este es el paso más importante!"_s));
+        QVERIFY(showsText(popupItem, u"7. Guarda los cambios y, en tu perfil, pulsa 'Sincronizar Sesiones'."_s));
+        click(harness->window(), findItem(popupItem, u"understoodButton"_s));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void thePasswordSectionValidatesWhenSent()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        click(harness->window(), findItem(screen, u"passwordSectionHeader"_s));
+        QVERIFY(findItem(screen, u"passwordForm"_s)->isVisible());
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+
+        click(harness->window(), findItem(screen, u"newPasswordField"_s));
+        typeText(harness->window(), u"abcde");
+        QTest::keyClick(harness->window(), Qt::Key_Return);
+        QTRY_VERIFY(showsText(screen, u"Debe tener al menos 6 caracteres."_s));
+        QVERIFY(showsText(screen, u"Por favor, introduce tu contraseña actual."_s));
+        QVERIFY(showsText(screen, u"Las contraseñas no coinciden."_s));
+    }
+
+    void savingSendsTheProfileAndGoesBack()
+    {
+        QQuickItem *screen = showEditor(fullUser);
+        QVERIFY(screen);
+        env->server.answer("PUT", u"/profile/me"_s, 200, "{}");
+        QSignalSpy pops(&env->container.read(navigatorProvider), &Navigator::popRequested);
+        click(harness->window(), findItem(screen, u"saveButton"_s));
+        QTRY_COMPARE(pops.size(), 1);
+        QCOMPARE(env->server.requestsTo("PUT", u"/profile/me"_s).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestProfileScreens)
+#include "test_profile_screens.moc"
