@@ -13,16 +13,6 @@
 
 namespace sonovela::testing {
 
-namespace {
-
-QCoro::Task<void> markEnd(QCoro::Task<void> task, std::shared_ptr<bool> ended)
-{
-    co_await std::move(task);
-    *ended = true;
-}
-
-} // namespace
-
 TestEnvironment::TestEnvironment()
 {
     container.overrideWith(apiConfigProvider, [this](Container &) {

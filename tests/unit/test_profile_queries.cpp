@@ -141,7 +141,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("GET", u"/djs/17/profile"_s, 200, body);
         const auto profile = env.container.subscribe(publicDjProfileProvider, qint64(17));
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QVERIFY(profile.value().hasData());
         QCOMPARE(*profile.value().value(), std::nullopt);
     }
