@@ -40,8 +40,36 @@ struct QueryProvider {
     std::function<QCoro::Task<T>(QueryContext)> build;
 };
 
+// The text that names one key of a keyed query: entries are told apart by it. Other key types
+// add an overload beside their type (found by argument-dependent lookup).
+inline QString queryKeyText(const QString &key)
+{
+    return key;
+}
+template<std::integral Key>
+QString queryKeyText(Key key)
+{
+    if constexpr (std::is_signed_v<Key>)
+        return QString::number(static_cast<qlonglong>(key));
+    else
+        return QString::number(static_cast<qulonglong>(key));
+}
+template<typename Key>
+    requires std::is_enum_v<Key>
+QString queryKeyText(Key key)
+{
+    return queryKeyText(static_cast<std::underlying_type_t<Key>>(key));
+}
+
+// A key type must name each of its values with a distinct text; any other type would put every
+// key into one shared entry, so it does not compile.
+template<typename Key>
+concept QueryKeyType = std::copy_constructible<Key> && requires(const Key &key) {
+    { queryKeyText(key) } -> std::same_as<QString>;
+};
+
 // A cached query keyed by a parameter; each key is an independent entry.
-template<typename T, typename Arg>
+template<typename T, QueryKeyType Arg>
 struct FamilyProvider {
     using Value = T;
     const char *name;
@@ -255,10 +283,10 @@ public:
 private:
     friend class detail::QueryEntryBase;
 
-    template<typename Arg>
+    template<QueryKeyType Arg>
     static QString keyText(const Arg &argument)
     {
-        return QVariant::fromValue(argument).toString();
+        return queryKeyText(argument);
     }
 
     template<typename T>

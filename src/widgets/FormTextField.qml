@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Sonovela
 
@@ -56,20 +55,41 @@ FocusScope {
             Behavior on font.pixelSize { NumberAnimation { duration: 150 } }
         }
 
-        TextField {
+        // A plain TextInput, not a Controls TextField: for an obscured TextField Qt 6.4 hands screen
+        // readers an empty name (it flags the attached Accessible as a password edit, whose name
+        // then reads empty), so "Contraseña" would never be heard.
+        TextInput {
             id: input
             focus: true
+            activeFocusOnTab: true
             anchors.left: icon.right
             anchors.leftMargin: 12
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             topPadding: 6
             bottomPadding: 10
-            leftPadding: 0
+            clip: true
+            verticalAlignment: TextInput.AlignVCenter
             color: AppTheme.displayTextColor
+            selectionColor: root.accentColor
+            selectedTextColor: root.Material.primaryHighlightedTextColor
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
             selectByMouse: true
+            cursorDelegate: Rectangle {
+                width: 2
+                color: root.accentColor
+                visible: input.activeFocus && blink.lit
+                Timer {
+                    id: blink
+                    property bool lit: true
+                    interval: 500
+                    repeat: true
+                    running: input.activeFocus
+                    onRunningChanged: lit = true
+                    onTriggered: lit = !lit
+                }
+            }
             placeholderText: activeFocus ? root.hint : ""
             placeholderTextColor: "#80FFFFFF"
             Material.accent: root.accentColor
@@ -78,6 +98,20 @@ FocusScope {
             Accessible.description: root.errorText
             onAccepted: root.accepted()
             onTextEdited: root.edited()
+
+            HoverHandler {
+                id: hover
+            }
+        }
+
+        // The Material underline: thicker and in the accent colour while focused or hovered.
+        Rectangle {
+            x: input.x
+            width: input.width
+            y: input.y + input.height - height - 2
+            height: input.activeFocus || hover.hovered ? 2 : 1
+            color: input.activeFocus ? root.accentColor
+                                     : hover.hovered ? root.Material.primaryTextColor : root.Material.hintTextColor
         }
     }
 

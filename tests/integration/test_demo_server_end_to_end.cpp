@@ -20,6 +20,7 @@
 #include "services/profile_service.h"
 #include "services/session_queries.h"
 #include "services/session_service.h"
+#include "subscription_waits.h"
 #include "test_environment.h"
 
 #include <QJsonObject>
@@ -35,13 +36,6 @@ namespace {
 
 const QString listenerPassword = u"oyente-e2e"_s;
 const QString djPassword = u"dj-e2e-pass"_s;
-
-template<typename T>
-bool waitForData(const Subscription<T> &subscription)
-{
-    return QTest::qWaitFor([&subscription] { return !subscription.value().isLoading(); }, 10000)
-           && subscription.value().hasData();
-}
 
 // Signs the seed listener in on `env`, against the demo server.
 bool signInListener(TestEnvironment &env, const QUrl &baseUrl)
@@ -122,7 +116,7 @@ private Q_SLOTS:
 
         // A session pending the listener's rating is voted, then revealed in the player.
         auto pending = env.container.subscribe(pendingRatingSessionsProvider);
-        QVERIFY(waitForData(pending));
+        QVERIFY(waitForData(pending, std::chrono::seconds(10)));
         QVERIFY(!pending.value().value()->isEmpty());
         const AnonymizedSession toVote = pending.value().value()->first();
         const PlayableItem pendingItem = itemFor(toVote, false);
@@ -143,7 +137,7 @@ private Q_SLOTS:
 
         // The discovered list now holds it with its real title and DJ.
         auto discoveredList = env.container.subscribe(discoveredSessionsProvider);
-        QVERIFY(waitForData(discoveredList));
+        QVERIFY(waitForData(discoveredList, std::chrono::seconds(10)));
         const auto &list = *discoveredList.value().value();
         const auto found = std::find_if(list.begin(), list.end(),
                                         [&](const DetailedSession &session) { return session.id() == toVote.id(); });
@@ -154,7 +148,7 @@ private Q_SLOTS:
 
         // And it is no longer pending.
         env.container.invalidate(pendingRatingSessionsProvider);
-        QVERIFY(waitForData(pending));
+        QVERIFY(waitForData(pending, std::chrono::seconds(10)));
         for (const AnonymizedSession &session : *pending.value().value())
             QVERIFY(session.id() != toVote.id());
     }
@@ -221,7 +215,7 @@ private Q_SLOTS:
             const std::optional<User> &user = *profile.value().value();
             return user && user->collective() ? user->collective()->name() : QString();
         };
-        QVERIFY(waitForData(profile));
+        QVERIFY(waitForData(profile, std::chrono::seconds(10)));
         QCOMPARE(collectiveOf(), u"Sonovela"_s);
 
         // Creation: the listener founds a collective and is its member at once.

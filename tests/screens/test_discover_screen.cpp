@@ -1,5 +1,5 @@
 #include "listening_fixtures.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 #include "services/player/player_notifier.h"
 
@@ -9,35 +9,21 @@ using namespace Qt::StringLiterals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestDiscoverScreen : public QObject {
+class TestDiscoverScreen : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     void show(int status, const QByteArray &body)
     {
         env->server.answer("GET", u"/sessions"_s, status, body);
-        screen = harness->showScreen(u"DiscoverScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"DiscoverScreen"_s));
     }
 
     QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
+    void init() { QVERIFY(startScreens(Start::signedIn)); }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void showsTheSessionsAndARowFollowsThePlayer()
     {

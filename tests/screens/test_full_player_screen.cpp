@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "services/player/player_notifier.h"
 
 #include <QSignalSpy>
@@ -11,35 +11,18 @@ using namespace std::chrono_literals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestFullPlayerScreen : public QObject {
+class TestFullPlayerScreen : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
-
-    PlayerNotifier &player() { return env->container.read(playerProvider); }
-    QQuickItem *item(const QString &name) { return findItem(screen, name); }
 
     void show()
     {
-        screen = harness->showScreen(u"FullPlayerScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"FullPlayerScreen"_s));
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
+    void init() { QVERIFY(startScreens(Start::signedIn)); }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void anAnonymousSessionThenItsVoteSection()
     {

@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -10,14 +10,10 @@ using namespace Qt::StringLiterals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestInlineStarRating : public QObject {
+class TestInlineStarRating : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *control = nullptr;
-
-    QQuickItem *star(int value) { return findItem(control, u"star"_s + QString::number(value)); }
+    QQuickItem *star(int value) { return findItem(screen, u"star"_s + QString::number(value)); }
     QString iconOf(int value) { return star(value)->property("iconName").toString(); }
     int litStars()
     {
@@ -30,19 +26,12 @@ class TestInlineStarRating : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
-        harness = std::make_unique<ScreenHarness>(env->container);
-        control = harness->showScreen(u"InlineStarRating"_s);
-        QVERIFY(control);
-        control->setProperty("sessionId", u"4"_s);
+        QVERIFY(startScreens(Start::signedIn));
+        QVERIFY(showScreen(u"InlineStarRating"_s));
+        screen->setProperty("sessionId", u"4"_s);
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void tenNamedStarsHoverChoiceAndSendButton()
     {
@@ -50,14 +39,14 @@ private Q_SLOTS:
             const QString name = QAccessible::queryAccessibleInterface(star(value))->text(QAccessible::Name);
             QCOMPARE(name, value == 1 ? u"1 estrella"_s : u"%1 estrellas"_s.arg(value));
         }
-        QQuickItem *send = findItem(control, u"sendVote"_s);
+        QQuickItem *send = findItem(screen, u"sendVote"_s);
         QVERIFY(!send->isEnabled());
         QCOMPARE(send->property("accessibleName").toString(), u"Enviar Voto"_s);
-        QVERIFY(!findItem(control, u"ratingText"_s)->isVisible());
-        QVERIFY2(controlsWithoutAccessibleName(control).isEmpty(), qPrintable(controlsWithoutAccessibleName(control).join(u", ")));
+        QVERIFY(!findItem(screen, u"ratingText"_s)->isVisible());
+        QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
 
         click(harness->window(), star(3));
-        QVERIFY(showsText(control, u"3/10"_s));
+        QVERIFY(showsText(screen, u"3/10"_s));
         QVERIFY(send->isEnabled());
         QTest::mouseMove(harness->window(), star(8)->mapToScene(QPointF(10, 10)).toPoint());
         QTRY_COMPARE(litStars(), 8);
@@ -73,12 +62,12 @@ private Q_SLOTS:
         env->server.enqueue("POST", u"/sessions/4/vote"_s,
                             {.status = 500, .body = R"({"error":"Servidor caído"})", .held = true});
         click(harness->window(), star(10));
-        click(harness->window(), findItem(control, u"sendVote"_s));
-        QTRY_VERIFY(findItem(control, u"ratingSubmitting"_s)->isVisible());
+        click(harness->window(), findItem(screen, u"sendVote"_s));
+        QTRY_VERIFY(findItem(screen, u"ratingSubmitting"_s)->isVisible());
         QVERIFY(!star(1)->isVisible());
         env->server.release();
         QTRY_VERIFY(star(1)->isVisible());
-        QVERIFY(showsText(control, u"10/10"_s));
+        QVERIFY(showsText(screen, u"10/10"_s));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0][0].toString(), u"Error al enviar el voto: Exception: Servidor caído"_s);
     }

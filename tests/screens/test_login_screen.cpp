@@ -1,5 +1,5 @@
 #include "core/core_providers.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "services/auth_service.h"
 #include "test_environment.h"
 
@@ -13,7 +13,6 @@ using namespace sonovela;
 using namespace sonovela::testing;
 
 namespace {
-
 const int passwordEchoMode = 2; // TextInput.Password: characters hidden
 
 QQuickItem *inputOf(QQuickItem *field)
@@ -23,29 +22,17 @@ QQuickItem *inputOf(QQuickItem *field)
 
 } // namespace
 
-class TestLoginScreen : public QObject {
+class TestLoginScreen : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
-
-    QQuickItem *item(const QString &name) { return findItem(screen, name); }
 
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"LoginScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(startScreens());
+        QVERIFY(showScreen(u"LoginScreen"_s));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void showsEveryElementWithAnAccessibleName()
     {

@@ -1,4 +1,4 @@
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "test_environment.h"
 
 #include <QPointer>
@@ -9,7 +9,6 @@ using namespace sonovela;
 using namespace sonovela::testing;
 
 namespace {
-
 int countByType(QObject *root, QStringView type)
 {
     int count = isOfType(root, type) ? 1 : 0;
@@ -20,14 +19,9 @@ int countByType(QObject *root, QStringView type)
 
 } // namespace
 
-class TestMainScreen : public QObject {
+class TestMainScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
-
-    QQuickItem *item(const QString &name) { return findItem(screen, name); }
     QQuickItem *tabScreen() { return item(u"tabContent"_s)->property("item").value<QQuickItem *>(); }
     QString iconOfTab(int index)
     {
@@ -37,17 +31,11 @@ class TestMainScreen : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"MainScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(startScreens());
+        QVERIFY(showScreen(u"MainScreen"_s));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void startsOnDiscoverWithEveryTabLabelled()
     {

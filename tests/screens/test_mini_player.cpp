@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "services/player/player_notifier.h"
 
 #include <QSignalSpy>
@@ -11,14 +11,9 @@ using namespace sonovela;
 using namespace sonovela::testing;
 
 // The mini player as the main screen shows it, in its slot above the navigation bar.
-class TestMiniPlayer : public QObject {
+class TestMiniPlayer : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
-
-    PlayerNotifier &player() { return env->container.read(playerProvider); }
     QQuickItem *bar() { return findItem(screen, u"miniPlayerSlot"_s)->property("item").value<QQuickItem *>(); }
     // The bar exists and the slot has made room for it.
     bool barIsShown()
@@ -29,19 +24,12 @@ class TestMiniPlayer : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
+        QVERIFY(startScreens(Start::signedIn));
         env->server.answer("GET", u"/sessions"_s, 200, "[]");
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"MainScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"MainScreen"_s));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void appearsWithASessionCallsToVoteAndGoesOnStop()
     {

@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
+#include "screen_fixture.h"
 #include "listening_fixtures.h"
-#include "screen_harness.h"
 #include "services/auth_service.h"
 #include "services/desktop/desktop_window.h"
 #include "services/desktop/orderly_quit.h"
@@ -18,11 +18,8 @@ using namespace std::chrono_literals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestMyApp : public QObject {
+class TestMyApp : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
 
     QQuickItem *home() const
     {
@@ -40,17 +37,9 @@ class TestMyApp : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
+    void init() { QVERIFY(startScreens()); }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void signedOutUserGetsTheLoginScreenOverTheBackdrop()
     {

@@ -1,5 +1,5 @@
 #include "core/core_providers.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "test_environment.h"
 
 #include <QSignalSpy>
@@ -9,29 +9,17 @@ using namespace Qt::StringLiterals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestRegisterScreen : public QObject {
+class TestRegisterScreen : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
-
-    QQuickItem *item(const QString &name) { return findItem(screen, name); }
 
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"RegisterScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(startScreens());
+        QVERIFY(showScreen(u"RegisterScreen"_s));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void showsEveryElementWithAnAccessibleName()
     {

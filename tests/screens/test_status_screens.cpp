@@ -1,4 +1,4 @@
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "test_environment.h"
 
 #include <QColor>
@@ -8,29 +8,17 @@ using namespace Qt::StringLiterals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestStatusScreens : public QObject {
+class TestStatusScreens : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
+    void init() { QVERIFY(startScreens()); }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void loadingScreenShowsAProgressIndicatorAboveItsText()
     {
-        QQuickItem *screen = harness->showScreen(u"InitialLoadingScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"InitialLoadingScreen"_s));
         QVERIFY(showsText(screen, u"Verificando estado..."_s));
         QObject *indicator = findByType(screen, u"BusyIndicator");
         QVERIFY(indicator);

@@ -38,6 +38,11 @@ TimerPtr ManualScheduler::start(Milliseconds delay, qint64 interval, std::functi
     return std::make_unique<Handle>(m_timers, id);
 }
 
+bool ManualScheduler::hasTimerDueAt(qint64 dueMs) const
+{
+    return std::any_of(m_timers->begin(), m_timers->end(), [dueMs](const auto &timer) { return timer.second.due == dueMs; });
+}
+
 void ManualScheduler::advance(Milliseconds by)
 {
     const qint64 target = m_now + by.count();

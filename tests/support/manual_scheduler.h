@@ -19,6 +19,8 @@ public:
     int pendingCount() const { return int(m_timers->size()); }
     // How many timers were ever started; tells a test that code armed a new one.
     int startedCount() const { return m_started; }
+    // Whether a pending timer fires next at `dueMs` on this clock; tells a test which deadline is armed.
+    bool hasTimerDueAt(qint64 dueMs) const;
 
 private:
     struct Timer {

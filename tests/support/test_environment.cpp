@@ -2,11 +2,14 @@
 
 #include "core/core_providers.h"
 #include "services/api_config.h"
+#include "services/api_service.h"
 #include "services/audio/audio_player_provider.h"
 #include "services/auth_service.h"
 #include "services/secure_store.h"
 
 #include <QTest>
+
+#include <memory>
 
 namespace sonovela::testing {
 
@@ -44,16 +47,19 @@ void TestEnvironment::signIn(const QString &accessToken, const QString &refreshT
     store->setValue(QString::fromLatin1(tokenKeys::refreshToken), refreshToken);
 }
 
-} // namespace sonovela::testing
-
-namespace sonovela::testing {
-
 bool TestEnvironment::startSignedIn()
 {
     signIn();
     server.answer("GET", QStringLiteral("/profile/me"), 200, R"({"id":1,"username":"oyente"})");
     const AuthNotifier &auth = container.read(authStateProvider);
     return QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::authenticated; }, 5000);
+}
+
+bool TestEnvironment::requestsEnded()
+{
+    // Checked after each turn of the event loop, so whoever awaited the last answer has handled it.
+    const ApiService &api = container.read(apiServiceProvider);
+    return QTest::qWaitFor([&api] { return api.requestsInFlight() == 0; }, 5000);
 }
 
 } // namespace sonovela::testing

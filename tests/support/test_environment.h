@@ -36,6 +36,10 @@ public:
     [[nodiscard]] bool startSignedIn();
     void signIn(const QString &accessToken = QStringLiteral("access-token-1"),
                 const QString &refreshToken = QStringLiteral("refresh-token-1"));
+    // Runs the event loop until the API client has no request running and their callers have
+    // handled the outcome (bounded by 5 s of real time): the sentinel that shows nothing more
+    // reaches the server or the screen, instead of waiting a fixed time.
+    [[nodiscard]] bool requestsEnded();
 };
 
 namespace detail {

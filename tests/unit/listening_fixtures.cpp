@@ -1,13 +1,9 @@
 #include "listening_fixtures.h"
 
-#include "services/player/player_notifier.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace sonovela::testing {
 
@@ -36,54 +32,6 @@ QByteArray detailsJson(int id, const QString &title, const QString &djName, cons
                               {u"dj_profile_picture_url"_s, pictureUrl},
                               {u"dj_is_vip"_s, vip}};
     return QJsonDocument(details).toJson(QJsonDocument::Compact);
-}
-
-PlayableItem anonymousItem(int id)
-{
-    const QString sessionId = QString::number(id);
-    return {.id = sessionId,
-            .title = u"Sesión %1"_s.arg(id),
-            .artist = u"Sesión Anónima"_s,
-            .duration = std::nullopt,
-            .artUri = std::nullopt,
-            .extras = {{u"app_session_id"_s, sessionId},
-                       {u"drive_file_id"_s, u"drive-%1"_s.arg(id)},
-                       {u"isFromDiscoverContext"_s, true}}};
-}
-
-PlayableItem revealedItem(int id, const QString &djName, const std::optional<QUrl> &art)
-{
-    PlayableItem item = anonymousItem(id);
-    item.title = u"Set %1"_s.arg(id);
-    item.artist = djName;
-    item.artUri = art;
-    item.extras.remove(u"isFromDiscoverContext"_s);
-    return item;
-}
-
-void serveStreams(TestEnvironment &env, const QList<PlayableItem> &playlist)
-{
-    for (const PlayableItem &item : playlist) {
-        const QString drive = item.extras.value(u"drive_file_id"_s).toString();
-        env.server.answer("GET", u"/sessions/stream_url/"_s + drive, 200,
-                          R"({"stream_url":"http://127.0.0.1:9/)" + drive.toUtf8() + R"(.mp3"})");
-    }
-    env.container.read(playerProvider);
-    env.audio->setEchoesTransport(true);
-}
-
-bool startPlaying(TestEnvironment &env, const QList<PlayableItem> &playlist, int index)
-{
-    serveStreams(env, playlist);
-    PlayerNotifier &player = env.container.read(playerProvider);
-    await(player.playNewSession(index, playlist[index], playlist));
-    return player.state().isPlaying && player.state().currentIndex == index;
-}
-
-void listenFor(TestEnvironment &env, int seconds)
-{
-    for (int second = 0; second < seconds; ++second)
-        env.scheduler->advance(1s);
 }
 
 } // namespace sonovela::testing

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <stdexcept>
 
@@ -47,6 +49,34 @@ const QueryProvider<QString> doubledProvider{"doubledProvider", [](QueryContext 
 const FamilyProvider<QString, int> labelProvider{"labelProvider", [](QueryContext, int id) -> QCoro::Task<QString> {
     ++buildLog.builds;
     co_return QStringLiteral("label-%1-%2").arg(id).arg(buildLog.builds);
+}};
+
+// A key of two numbers, named by both.
+struct PageKey {
+    int djId;
+    int page;
+};
+QString queryKeyText(const PageKey &key)
+{
+    return QStringLiteral("%1/%2").arg(key.djId).arg(key.page);
+}
+// The same key without a text.
+struct UnnamedKey {
+    int djId;
+    int page;
+};
+
+template<typename Key>
+concept DeclaresAFamily = requires { typename FamilyProvider<QString, Key>; };
+
+static_assert(QueryKeyType<qint64> && QueryKeyType<int> && QueryKeyType<QString> && QueryKeyType<PageKey>);
+static_assert(!QueryKeyType<UnnamedKey> && !QueryKeyType<QUrl> && !QueryKeyType<QVariantMap> && !QueryKeyType<double>);
+static_assert(DeclaresAFamily<qint64> && DeclaresAFamily<PageKey>);
+static_assert(!DeclaresAFamily<UnnamedKey> && !DeclaresAFamily<QUrl> && !DeclaresAFamily<QVariantMap>);
+
+const FamilyProvider<QString, PageKey> pageProvider{"pageProvider", [](QueryContext, PageKey key) -> QCoro::Task<QString> {
+    ++buildLog.builds;
+    co_return QStringLiteral("page-%1-%2-%3").arg(key.djId).arg(key.page).arg(buildLog.builds);
 }};
 
 // Watches another query: it keeps that one alive and rebuilds when it changes.
@@ -192,6 +222,17 @@ private Q_SLOTS:
         container->invalidate(labelProvider); // every key
         QCOMPARE(*one.value().value(), QStringLiteral("label-1-4"));
         QCOMPARE(*two.value().value(), QStringLiteral("label-2-5"));
+    }
+
+    void keysOfTheirOwnTypeAreToldApartByTheirText()
+    {
+        auto first = container->subscribe(pageProvider, PageKey{9, 1});
+        auto second = container->subscribe(pageProvider, PageKey{9, 2});
+        auto firstAgain = container->subscribe(pageProvider, PageKey{9, 1});
+        QCOMPARE(*first.value().value(), QStringLiteral("page-9-1-1"));
+        QCOMPARE(*second.value().value(), QStringLiteral("page-9-2-2"));
+        QCOMPARE(*firstAgain.value().value(), QStringLiteral("page-9-1-1"));
+        QCOMPARE(buildLog.builds, 2);
     }
 
     void queryWatchingAQueryFollowsItAndKeepsItAlive()

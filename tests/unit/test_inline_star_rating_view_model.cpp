@@ -4,6 +4,7 @@
 #include "service_test_support.h"
 #include "services/player/player_notifier.h"
 #include "services/session_queries.h"
+#include "subscription_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -46,7 +47,7 @@ class TestInlineStarRatingViewModel : public QObject {
         discover = env->container.subscribe(discoverySessionsProvider);
         pending = env->container.subscribe(pendingRatingSessionsProvider);
         discovered = env->container.subscribe(discoveredSessionsProvider);
-        QTRY_VERIFY(discover.value().hasData() && pending.value().hasData() && discovered.value().hasData());
+        QVERIFY(waitForData(discover) && waitForData(pending) && waitForData(discovered));
     }
 
     // Session 1 of a two-item Discover playlist, listened to until it is votable.
@@ -132,7 +133,7 @@ private Q_SLOTS:
         rate(u"1"_s);
         rating->submit();
         QVERIFY(!rating->isSubmitting());
-        QCoreApplication::processEvents();
+        QVERIFY(env->requestsEnded());
         QVERIFY(env->server.requestsTo("POST", u"/sessions/1/vote"_s).isEmpty());
     }
 
@@ -243,7 +244,7 @@ private Q_SLOTS:
         rating->submit();
         env->server.release();
         QTRY_COMPARE(env->server.requestsTo("GET", u"/sessions/4/details"_s).size(), 1);
-        QCoreApplication::processEvents();
+        QVERIFY(env->requestsEnded());
         const auto votes = env->server.requestsTo("POST", u"/sessions/4/vote"_s);
         QCOMPARE(votes.size(), 1);
         QCOMPARE(jsonBody(votes[0]), jsonValue(R"({"stars":9})"));
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QTRY_COMPARE(env->server.requestsTo("POST", u"/sessions/4/vote"_s).size(), 1);
         rating.reset();
         env->server.release();
-        QTest::qWait(50);
+        QVERIFY(env->requestsEnded());
         QCOMPARE(messages.size(), 0);
     }
 };

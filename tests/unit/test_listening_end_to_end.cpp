@@ -7,6 +7,7 @@
 #include "service_test_support.h"
 #include "services/player/player_notifier.h"
 #include "services/session_queries.h"
+#include "subscription_waits.h"
 #include "widgets/mini_player_view_model.h"
 
 #include <QTest>
@@ -43,7 +44,7 @@ private Q_SLOTS:
         auto pending = env.container.subscribe(pendingRatingSessionsProvider);
         auto discovered = env.container.subscribe(discoveredSessionsProvider);
         QTRY_COMPARE(discover.status(), ListStatus::Ready);
-        QTRY_VERIFY(pending.value().hasData() && discovered.value().hasData());
+        QVERIFY(waitForData(pending) && waitForData(discovered));
         serveStreams(env, discover.rows()->playlist());
 
         discover.play(0);

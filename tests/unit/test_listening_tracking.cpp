@@ -1,5 +1,5 @@
 #include "models/detailed_session.h"
-#include "player_test_fixture.h"
+#include "player_fixture.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -44,12 +44,12 @@ private Q_SLOTS:
 
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.listen(seconds);
         await(f.player->stop());
         if (!interactions.isEmpty())
             QTRY_COMPARE(f.reports(1, "interaction").size(), interactions.size());
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QCOMPARE(f.reports(1, "interaction"), interactions);
     }
 
@@ -57,7 +57,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.listen(1199);
         QCOMPARE(f.state().votableSessionId, std::nullopt);
         QCOMPARE(f.state().currentSessionListenedDuration, 1199s);
@@ -66,7 +66,7 @@ private Q_SLOTS:
         f.listen(100); // counting has stopped; nothing more is sent
         QCOMPARE(f.state().currentSessionListenedDuration, 1200s);
         QTRY_COMPARE(f.reports(1, "interaction").size(), 1);
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QCOMPARE(f.reports(1, "interaction"), QList<QByteArray>{promptedToRate});
     }
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        PlayableItem started = f.discoverItem(1);
+        PlayableItem started = anonymousItem(1);
         started.extras.insert(u"progress_ms"_s, qint64(1190000));
         QCoro::Task<void> start = f.player->playNewSession(0, started, {started});
         QTRY_VERIFY(!f.env.audio->sources().isEmpty());
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        PlayableItem discovered = f.item(1, {{u"progress_ms"_s, qint64(30000)}});
+        PlayableItem discovered = sessionItem(1, {{u"progress_ms"_s, qint64(30000)}});
         QCoro::Task<void> start = f.player->playNewSession(0, discovered, {discovered});
         QTRY_VERIFY(!f.env.audio->sources().isEmpty());
         f.env.scheduler->advance(200ms);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(f.state().votableSessionId, std::nullopt);
         await(f.player->stop());
         QTRY_COMPARE(f.reports(1, "interaction").size(), 1);
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         // Its counted time is the saved position it started from: 30 s.
         QCOMPARE(f.reports(1, "interaction"), QList<QByteArray>{startedListening});
     }
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.listen(10);
         await(f.player->pause());
         f.listen(50);
@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         // Each save is awaited before the next: reports run concurrently and may arrive in any order.
         f.env.audio->emitPosition(14999ms);
         f.listen(15);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         await(f.player->pause());
         QTRY_COMPARE(f.reports(1, "progress").size(), 3);
         f.listen(30); // paused: no saves
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QCOMPARE(f.reports(1, "progress"), (QList<QByteArray>{R"({"progress_ms":14999})", R"({"progress_ms":29000})",
                                                              R"({"progress_ms":29000})"}));
     }
@@ -143,12 +143,12 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.item(1, {{u"isOwnDjSession"_s, true}, {u"progress_ms"_s, qint64(0)}})});
+        f.play(0, {sessionItem(1, {{u"isOwnDjSession"_s, true}, {u"progress_ms"_s, qint64(0)}})});
         f.env.audio->emitPosition(40000ms);
         f.listen(60);
         await(f.player->pause());
         await(f.player->stop());
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QVERIFY(f.reports(1, "progress").isEmpty());
         QVERIFY(f.reports(1, "interaction").isEmpty());
     }
@@ -157,9 +157,9 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         await(f.player->pause());
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QVERIFY(f.reports(1, "progress").isEmpty());
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         for (const char *kind : {"progress", "interaction", "completed"})
             f.env.server.answer("POST", u"/users/me/sessions/1/%1"_s.arg(QLatin1String(kind)), 500, R"({"error":"x"})");
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.env.audio->emitPosition(1000ms);
         f.listen(1200);
         QVERIFY(f.state().isPlaying);
@@ -204,9 +204,9 @@ private Q_SLOTS:
 
         PlayerFixture f;
         QVERIFY(f.ok);
-        PlayableItem anonymous = f.discoverItem(2);
+        PlayableItem anonymous = anonymousItem(2);
         anonymous.artUri = QUrl(u"https://img.example/old.png"_s);
-        const auto items = PlayerFixture::playlist({f.discoverItem(1), anonymous});
+        const auto items = QList<PlayableItem>{anonymousItem(1), anonymous};
         f.play(1, items);
 
         await(f.player->discoverCurrentSession(details(detailsJson)));
@@ -237,7 +237,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.listen(1200);
         QCOMPARE(f.state().votableSessionId, std::optional<QString>(u"1"_s));
         f.player->clearVotableSession();
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(f.state().currentSessionListenedDuration, 0s);
         await(f.player->stop());
         QTRY_COMPARE(f.reports(1, "interaction").size(), 1);
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QCOMPARE(f.reports(1, "interaction"), QList<QByteArray>{promptedToRate}); // no "started" after the vote
     }
 };

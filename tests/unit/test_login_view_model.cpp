@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(viewModel->emailError(), emailError);
         QCOMPARE(viewModel->passwordError(), passwordError);
         QVERIFY(!viewModel->busy());
-        QCoreApplication::processEvents();
+        QVERIFY(env->requestsEnded());
         QVERIFY(env->server.requests().isEmpty());
     }
 

@@ -1,4 +1,4 @@
-#include "player_test_fixture.h"
+#include "player_fixture.h"
 #include "services/audio/dummy_audio_handler.h"
 #include "services/audio/my_audio_handler.h"
 
@@ -40,7 +40,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         await(f.player->pause());
         await(f.player->resume());
         await(f.player->stop());
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(env.startSignedIn());
         env.server.answer("GET", u"/sessions/stream_url/drive-1"_s, 200, "{\"stream_url\":\"http://127.0.0.1:9/1\"}");
         PlayerNotifier player(env.container, PlayerNotifier::OutputPath::mediaSession);
-        const PlayableItem item = PlayerFixture::item(1);
+        const PlayableItem item = sessionItem(1);
 
         QCOMPARE(failureOf(player.playNewSession(0, item, {item})), QString());
         QCOMPARE(player.state().currentSessionId, std::nullopt); // the start failed and the skip stopped
@@ -71,7 +71,7 @@ private Q_SLOTS:
             return std::make_unique<MyAudioHandler>(std::move(handlerPlayer));
         });
         PlayerNotifier player(env.container, PlayerNotifier::OutputPath::mediaSession);
-        const PlayableItem item = PlayerFixture::item(1, {{u"progress_ms"_s, qint64(5000)}});
+        const PlayableItem item = sessionItem(1, {{u"progress_ms"_s, qint64(5000)}});
 
         await(player.playNewSession(0, item, {item}));
 

@@ -1,7 +1,8 @@
-#include "player_test_fixture.h"
+#include "player_fixture.h"
 #include "services/desktop/orderly_quit.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -18,7 +19,7 @@ private Q_SLOTS:
         QVERIFY(fixture.ok);
         // The progress report is held, so the quit must wait for it.
         fixture.env.server.enqueue("POST", u"/users/me/sessions/1/progress"_s, {.status = 200, .body = "{}", .held = true});
-        const auto items = PlayerFixture::playlist({PlayerFixture::discoverItem(1)});
+        const auto items = QList<PlayableItem>{anonymousItem(1)};
         fixture.play(0, items);
         fixture.env.audio->emitPosition(42500ms);
         OrderlyQuit &quit = fixture.env.container.read(orderlyQuitProvider);
@@ -51,7 +52,7 @@ private Q_SLOTS:
         PlayerFixture fixture;
         QVERIFY(fixture.ok);
         fixture.env.server.enqueue("POST", u"/users/me/sessions/1/progress"_s, {.status = 200, .body = "{}", .held = true});
-        const auto items = PlayerFixture::playlist({PlayerFixture::item(1)});
+        const auto items = QList<PlayableItem>{sessionItem(1)};
         fixture.play(0, items);
         fixture.env.audio->emitPosition(5s);
         OrderlyQuit &quit = fixture.env.container.read(orderlyQuitProvider);

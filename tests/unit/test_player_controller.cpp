@@ -1,4 +1,4 @@
-#include "player_test_fixture.h"
+#include "player_fixture.h"
 #include "services/auth_service.h"
 
 #include <QTest>
@@ -18,15 +18,15 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        const auto items = PlayerFixture::playlist({f.discoverItem(1), f.discoverItem(2)});
+        const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         f.play(1, items);
 
         QCOMPARE(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).size(), 1);
-        QCOMPARE(f.env.audio->sources(), QList<QUrl>{QUrl(u"http://127.0.0.1:9/audio/2.wav"_s)});
+        QCOMPARE(f.env.audio->sources(), QList<QUrl>{streamUrlOf(u"drive-2"_s)});
         QCOMPARE(f.env.audio->calls().last(), u"resume"_s);
         QVERIFY(f.env.audio->seeks().isEmpty());
         QCOMPARE(f.state().currentSessionId, std::optional<QString>(u"2"_s));
-        QCOMPARE(f.state().currentDisplayTitle, std::optional<QString>(u"Sesión #2"_s));
+        QCOMPARE(f.state().currentDisplayTitle, std::optional<QString>(u"Sesión 2"_s));
         QCOMPARE(f.state().currentIndex, std::optional<int>(1));
         QCOMPARE(f.state().currentPlaylist, items);
         QVERIFY(f.state().isPlaying);
@@ -54,7 +54,7 @@ private Q_SLOTS:
         QVariantMap extras;
         if (progress.isValid())
             extras.insert(u"progress_ms"_s, progress);
-        const PlayableItem item = PlayerFixture::item(1, extras);
+        const PlayableItem item = sessionItem(1, extras);
         QCoro::Task<void> start = f.player->playNewSession(0, item, {item});
         QTRY_VERIFY(!f.env.audio->sources().isEmpty());
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
         PlayerFixture f;
         QVERIFY(f.ok);
         f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::hold);
-        const auto items = PlayerFixture::playlist({f.discoverItem(1), f.discoverItem(2)});
+        const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         QCoro::Task<void> first = f.player->playNewSession(0, items[0], items);
         QTRY_VERIFY(f.env.audio->hasPendingSource());
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         const PlayableItem broken{u"2"_s, u"Rota"_s, std::nullopt, std::nullopt, std::nullopt, extras};
         const int stopsBefore = f.env.audio->stopCount();
 
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(f.env.audio->stopCount(), stopsBefore);
         QCOMPARE(f.state().currentSessionId, std::optional<QString>(u"1"_s));
         QVERIFY(f.state().isPlaying);
-        f.play(0, {f.discoverItem(2)}); // the guard was released
+        f.play(0, {anonymousItem(2)}); // the guard was released
         QCOMPARE(f.state().currentSessionId, std::optional<QString>(u"2"_s));
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
                     f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::succeed);
             });
         }
-        const auto items = PlayerFixture::playlist({f.item(1, {{u"drive_file_id"_s, u"drive-bad"_s}}), f.item(2)});
+        const auto items = QList<PlayableItem>{sessionItem(1, {{u"drive_file_id"_s, u"drive-bad"_s}}), sessionItem(2)};
 
         QCOMPARE(failureOf(f.player->playNewSession(0, items[0], items)), QString());
         for (const QUrl &source : f.env.audio->sources())
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.player->setLoopMode(LoopModeSetting::off);
         f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::fail);
-        const auto items = PlayerFixture::playlist({f.discoverItem(1), f.discoverItem(2)});
+        const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         f.play(0, items);
         QCOMPARE(f.state().currentSessionId, std::nullopt);
         QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).isEmpty());
@@ -181,11 +181,11 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        const auto items = PlayerFixture::playlist({f.discoverItem(1), f.discoverItem(2)});
+        const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         f.play(0, items);
         f.env.audio->emitPlaybackFailed(u"connection reset"_s);
         QTRY_COMPARE(f.state().currentSessionId, std::optional<QString>(u"2"_s));
-        f.settle();
+        QVERIFY(f.env.requestsEnded());
         QVERIFY(f.reports(1, "completed").isEmpty());
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         PlayerFixture f;
         QVERIFY(f.ok);
         f.player->setLoopMode(mode);
-        const auto items = PlayerFixture::playlist({f.item(1), f.item(2), f.item(3)});
+        const auto items = QList<PlayableItem>{sessionItem(1), sessionItem(2), sessionItem(3)};
         f.play(startIndex, items);
         const int completedId = startIndex + 1;
 
@@ -260,8 +260,8 @@ private Q_SLOTS:
 
         PlayerFixture f;
         QVERIFY(f.ok);
-        const auto items = discoverContext ? PlayerFixture::playlist({f.discoverItem(1), f.discoverItem(2)})
-                                           : PlayerFixture::playlist({f.item(1), f.item(2)});
+        const auto items = discoverContext ? QList<PlayableItem>{anonymousItem(1), anonymousItem(2)}
+                                           : QList<PlayableItem>{sessionItem(1), sessionItem(2)};
         f.play(index, items);
         f.env.audio->setCurrentPosition(position);
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         PlayerFixture f;
         QVERIFY(f.ok);
         f.player->setLoopMode(LoopModeSetting::off);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.env.audio->emitPosition(5000ms);
         f.env.audio->emitDuration(60000ms);
 
@@ -309,7 +309,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.item(1)});
+        f.play(0, {sessionItem(1)});
         f.env.audio->emitState(AudioPlayerState::paused);
         QVERIFY(!f.state().isPlaying);
         QCOMPARE(f.state().processingState, PlaybackPhase::ready);
@@ -333,7 +333,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.play(0, {f.discoverItem(1)});
+        f.play(0, {anonymousItem(1)});
         f.listen(20);
         f.env.audio->emitPosition(20000ms);
 

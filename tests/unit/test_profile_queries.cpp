@@ -3,6 +3,7 @@
 #include "services/achievement_queries.h"
 #include "services/collective_queries.h"
 #include "services/profile_queries.h"
+#include "subscription_waits.h"
 
 #include <QTest>
 
@@ -19,13 +20,6 @@ public:
     using AuthNotifier::AuthNotifier;
     void markSignedIn() { setState(AuthStatus::authenticated); }
 };
-
-// Waits (bounded) until the query's build ends.
-template<typename T>
-[[nodiscard]] bool settles(const Subscription<T> &subscription)
-{
-    return QTest::qWaitFor([&subscription] { return !subscription.value().isLoading(); }, 5000);
-}
 
 template<typename T>
 QString describeList(const AsyncValue<QList<T>> &value)
@@ -63,7 +57,7 @@ private Q_SLOTS:
         TestEnvironment env;
         QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated));
         const auto profile = env.container.subscribe(userProfileProvider);
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"ninguno"_s);
         QCOMPARE(env.server.requests().size(), 0);
     }
@@ -73,16 +67,16 @@ private Q_SLOTS:
         TestEnvironment env;
         QVERIFY(signInWithProfileAnswers(env, {fullUser, fullUser, edited(fullUser, {{u"username"_s, "\"renombrada\""}})}));
         const auto profile = env.container.subscribe(userProfileProvider);
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"dj_nocturna"_s);
 
         env.container.invalidate(userProfileProvider);
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"renombrada"_s);
         QCOMPARE(env.server.requestsTo("GET", u"/profile/me"_s).size(), 3); // the start-up check and two fetches
 
         await(env.container.read(authStateProvider).logout());
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"ninguno"_s);
         QCOMPARE(env.server.requestsTo("GET", u"/profile/me"_s).size(), 3);
     }
@@ -115,7 +109,7 @@ private Q_SLOTS:
         static_cast<SignedInEarlier &>(env.container.read(authStateProvider)).markSignedIn();
 
         const auto profile = env.container.subscribe(userProfileProvider);
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"ninguno"_s);
         QCOMPARE(env.server.requests().size(), serverDown ? 0 : 1);
     }
@@ -128,8 +122,8 @@ private Q_SLOTS:
 
         const auto found = env.container.subscribe(publicDjProfileProvider, qint64(17));
         const auto missing = env.container.subscribe(publicDjProfileProvider, qint64(18));
-        QVERIFY(settles(found));
-        QVERIFY(settles(missing));
+        QVERIFY(waitUntilSettled(found));
+        QVERIFY(waitUntilSettled(missing));
         QCOMPARE((*found.value().value())->username(), u"dj_nocturna"_s);
         QCOMPARE(missing.value().errorText(), u"Exception: DJ no encontrado."_s);
     }
@@ -147,7 +141,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("GET", u"/djs/17/profile"_s, 200, body);
         const auto profile = env.container.subscribe(publicDjProfileProvider, qint64(17));
-        QVERIFY(settles(profile));
+        QVERIFY(waitUntilSettled(profile));
         QVERIFY(profile.value().hasData());
         QCOMPARE(*profile.value().value(), std::nullopt);
     }
@@ -157,7 +151,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("GET", u"/collectives/"_s, 200, fullCollective);
         const auto all = env.container.subscribe(allCollectivesProvider);
-        QVERIFY(settles(all));
+        QVERIFY(waitUntilSettled(all));
         QCOMPARE(describeList(all.value()),
                  u"error: Dato inesperado en la respuesta: se esperaba una lista, pero es un objeto."_s);
     }
@@ -168,11 +162,11 @@ private Q_SLOTS:
         env.server.answer("GET", u"/collectives/3/members"_s, 200, jsonArray({fullUser}));
         env.server.answer("GET", u"/collectives/3/members"_s, 200, "[]");
         const auto members = env.container.subscribe(collectiveMembersProvider, qint64(3));
-        QVERIFY(settles(members));
+        QVERIFY(waitUntilSettled(members));
         QCOMPARE(describeList(members.value()), u"1 elementos"_s);
 
         env.container.invalidate(collectiveMembersProvider, qint64(3));
-        QVERIFY(settles(members));
+        QVERIFY(waitUntilSettled(members));
         QCOMPARE(describeList(members.value()), u"0 elementos"_s);
         QCOMPARE(env.server.requestsTo("GET", u"/collectives/3/members"_s).size(), 2);
     }
@@ -186,8 +180,8 @@ private Q_SLOTS:
 
         const auto all = env.container.subscribe(allAchievementsProvider);
         const auto unlocked = env.container.subscribe(unlockedAchievementsProvider);
-        QVERIFY(settles(all));
-        QVERIFY(settles(unlocked));
+        QVERIFY(waitUntilSettled(all));
+        QVERIFY(waitUntilSettled(unlocked));
         QCOMPARE(describeList(all.value()), u"1 elementos"_s);
         QCOMPARE(describeList(unlocked.value()), u"0 elementos"_s);
         QCOMPARE(env.server.requestsTo("GET", u"/achievements/my-unlocked"_s).size(), 0);
@@ -199,7 +193,7 @@ private Q_SLOTS:
         env.server.answer("GET", u"/achievements/my-unlocked"_s, 200, jsonArray({fullAchievement}));
         QVERIFY(signInWithProfileAnswers(env, {fullUser}));
         const auto unlocked = env.container.subscribe(unlockedAchievementsProvider);
-        QVERIFY(settles(unlocked));
+        QVERIFY(waitUntilSettled(unlocked));
         QCOMPARE(describeList(unlocked.value()), u"1 elementos"_s);
     }
 };

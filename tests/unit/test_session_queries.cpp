@@ -2,6 +2,7 @@
 #include "service_test_support.h"
 #include "services/session_queries.h"
 #include "services/profile_queries.h"
+#include "subscription_waits.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@ template<typename T>
 QString settledList(Container &container, const QueryProvider<QList<T>> &provider)
 {
     const Subscription<QList<T>> subscription = container.subscribe(provider);
-    if (!QTest::qWaitFor([&subscription] { return !subscription.value().isLoading(); }, 5000))
+    if (!waitUntilSettled(subscription))
         return u"sin terminar"_s;
     return describe(subscription.value());
 }
@@ -198,7 +199,7 @@ private Q_SLOTS:
 
         const auto ownSessions = env.container.subscribe(myOwnDjSessionsProvider);
         const auto userProfile = env.container.subscribe(userProfileProvider);
-        QTRY_VERIFY(userProfile.value().hasData());
+        QVERIFY(waitForData(userProfile));
         QCOMPARE(describe(ownSessions.value()), u"0 sesiones"_s);
         QCOMPARE(env.server.requestsTo("GET", ownSessionsPath).size(), 0);
     }
