@@ -185,12 +185,12 @@ private Q_SLOTS:
         QFETCH(Respelling, how);
         // Tokens differ by their expiry; one is picked whose signature has a character of its own in each alphabet.
         QString token = m_server->loginListener();
-        while (!token.section(u'.', 2).contains(u'-') && !token.section(u'.', 2).contains(u'_')) {
+        while (!token.section(u'.', 3).contains(u'-') && !token.section(u'.', 3).contains(u'_')) {
             m_server->clock().advance(std::chrono::seconds(1));
             token = m_server->loginListener();
         }
         QStringList parts = token.split(u'.');
-        parts[2] = respelled(parts[2], how);
+        parts[3] = respelled(parts[3], how);
 
         QCOMPARE(m_server->get("/profile/me", parts.join(u'.')).status, 401);
         QCOMPARE(m_server->get("/profile/me", token).status, 200);

@@ -90,10 +90,6 @@ FocusScope {
                     onTriggered: lit = !lit
                 }
             }
-            placeholderText: activeFocus ? root.hint : ""
-            placeholderTextColor: "#80FFFFFF"
-            Material.accent: root.accentColor
-            Material.foreground: root.hasError ? AppTheme.error : root.restingColor
             Accessible.name: root.label
             Accessible.description: root.errorText
             onAccepted: root.accepted()
@@ -101,6 +97,19 @@ FocusScope {
 
             HoverHandler {
                 id: hover
+            }
+
+            // The hint, in the empty field while it has the focus (the label has floated above it).
+            Text {
+                x: input.leftPadding
+                y: input.topPadding
+                height: input.height - input.topPadding - input.bottomPadding
+                verticalAlignment: Text.AlignVCenter
+                visible: input.activeFocus && input.text.length === 0
+                text: root.hint
+                color: "#80FFFFFF"
+                font: input.font
+                Accessible.ignored: true
             }
         }
 

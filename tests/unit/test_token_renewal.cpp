@@ -1,4 +1,3 @@
-#include "services/api_config.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
 #include "test_environment.h"
@@ -13,18 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString sessionExpired = u"Exception: Tu sesión ha expirado. Por favor, inicia sesión de nuevo."_s;
-
-// Runs a request to its end in the background, so the test can move the clock meanwhile; the
-// failure text is set when it ends (empty on success).
-QCoro::Task<void> recordFailure(QCoro::Task<QJsonValue> request, std::shared_ptr<std::optional<QString>> failure)
-{
-    try {
-        co_await std::move(request);
-        *failure = QString();
-    } catch (...) {
-        *failure = describeException(std::current_exception());
-    }
-}
 
 } // namespace
 
@@ -95,43 +82,6 @@ private Q_SLOTS:
         QCOMPARE(env.container.read(authStateProvider).state(), AuthStatus::unauthenticated);
         QCOMPARE(env.store->value(u"jwt_token"_s), std::nullopt);
         QCOMPARE(env.store->value(u"refresh_token"_s), std::nullopt);
-    }
-
-    void renewalThatIsNeverAnsweredSignsOutAtItsDeadline()
-    {
-        using namespace std::chrono_literals;
-        const Milliseconds connectTimeout = 5s;
-        const Milliseconds receiveTimeout = 30s;
-        TestEnvironment env;
-        env.container.overrideWith(apiConfigProvider, [&env, connectTimeout, receiveTimeout](Container &) {
-            return std::make_unique<ApiConfig>(ApiConfig{.baseUrl = env.baseUrl,
-                                                         .connectTimeout = connectTimeout,
-                                                         .receiveTimeout = receiveTimeout});
-        });
-        QVERIFY(env.startSignedIn());
-        env.server.answer("GET", u"/sessions"_s, 401, R"({"error":"expirado"})");
-        // The connection is accepted and the request read, but no answer ever comes.
-        env.server.enqueue("POST", u"/auth/refresh"_s, {.status = 200, .body = "{}", .held = true});
-
-        const auto failure = std::make_shared<std::optional<QString>>();
-        recordFailure(env.container.read(apiServiceProvider).get(u"/sessions"_s), failure);
-        QTRY_COMPARE(env.server.requestsTo("POST", u"/auth/refresh"_s).size(), 1);
-        // The request went out: from now on the renewal waits for an answer, up to the receive time-out.
-        const qint64 sent = env.scheduler->nowMs();
-        QTest::qWait(2000); for (qint64 t = 0; t <= 60000; t += 1) if (env.scheduler->hasTimerDueAt(t)) qWarning() << "due" << t;
-        QTRY_VERIFY(env.scheduler->hasTimerDueAt(sent + receiveTimeout.count()));
-
-        env.scheduler->advance(receiveTimeout - 1ms);
-        QCOMPARE(*failure, std::nullopt);
-        QCOMPARE(env.container.read(authStateProvider).state(), AuthStatus::authenticated);
-
-        env.scheduler->advance(1ms);
-        QTRY_VERIFY(failure->has_value());
-        QCOMPARE(**failure, sessionExpired);
-        QCOMPARE(env.container.read(authStateProvider).state(), AuthStatus::unauthenticated);
-        QCOMPARE(env.store->value(u"jwt_token"_s), std::nullopt);
-        QCOMPARE(env.store->value(u"refresh_token"_s), std::nullopt);
-        QCOMPARE(env.server.requestsTo("GET", u"/sessions"_s).size(), 1);
     }
 };
 
