@@ -1,7 +1,7 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
 #include "record_json_samples.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 #include "services/player/player_notifier.h"
 
@@ -41,12 +41,8 @@ QString accessibleName(QQuickItem *item)
 } // namespace
 
 // The lists hub and its three pages on the real QML, offscreen.
-class TestMyListsScreens : public QObject {
+class TestMyListsScreens : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     QQuickWindow *window() const { return harness->window(); }
     QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
@@ -70,17 +66,8 @@ class TestMyListsScreens : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
-
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void init() { QVERIFY(startScreens()); }
+    void cleanup() { finishScreens(); }
 
     void theHubListsThreeEntriesForAListenerAndFourForADj_data()
     {

@@ -1,7 +1,7 @@
 #include "core/core_providers.h"
 #include "features/profile/user_argument.h"
 #include "record_json_samples.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 #include "services/secure_store.h"
 
@@ -48,11 +48,8 @@ QStringList visibleTexts(QQuickItem *root)
 
 } // namespace
 
-class TestProfileScreens : public QObject {
+class TestProfileScreens : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
 
     void signInAs(const QByteArray &user)
     {
@@ -106,17 +103,8 @@ class TestProfileScreens : public QObject {
     QObject *stack() const { return harness->window()->property("stack").value<QObject *>(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
-
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void init() { QVERIFY(startScreens()); }
+    void cleanup() { finishScreens(); }
 
     void aBareListenerSeesOnlyTheirNameMailRoleAndTwoRows()
     {
