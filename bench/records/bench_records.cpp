@@ -1,9 +1,9 @@
 #include "detailed_session_answer.h"
 
 #include "models/detailed_session.h"
+#include "models/json_parser.h"
 #include "models/json_reader.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -21,8 +21,8 @@ const QByteArray &answer()
     return bytes;
 }
 
-// The baseline: what the JSON parser alone costs on the answer.
-void bytesToDocument(benchmark::State &state)
+// The yardstick: what Qt's JSON parser alone costs on the answer.
+void qtDocument(benchmark::State &state)
 {
     for (auto _ : state) {
         QJsonDocument document = QJsonDocument::fromJson(answer());
@@ -32,12 +32,23 @@ void bytesToDocument(benchmark::State &state)
     state.counters["answer_bytes"] = double(answer().size());
 }
 
-// What a session list costs end to end: parse, then one record per element.
+// The client's parse alone: bytes to the JSON value the API client hands out.
+void bytesToValue(benchmark::State &state)
+{
+    for (auto _ : state) {
+        sonovela::JsonParseResult parsed = sonovela::parseJson(answer());
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(state.iterations() * answer().size());
+}
+
+// What a session list costs end to end: parse, then one record per element, and freeing both.
 void bytesToRecords(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QJsonDocument document = QJsonDocument::fromJson(answer());
-        QList<sonovela::DetailedSession> sessions = sonovela::readRecordArray<sonovela::DetailedSession>(document.array());
+        const sonovela::JsonParseResult parsed = sonovela::parseJson(answer());
+        QList<sonovela::DetailedSession> sessions =
+            sonovela::readRecordArray<sonovela::DetailedSession>(parsed.value.toArray());
         if (sessions.size() != sessionCount) {
             state.SkipWithError("the answer did not give one record per element");
             break;
@@ -48,9 +59,9 @@ void bytesToRecords(benchmark::State &state)
 }
 
 // The records' own share, on an answer parsed once beforehand.
-void documentToRecords(benchmark::State &state)
+void valueToRecords(benchmark::State &state)
 {
-    const QJsonArray elements = QJsonDocument::fromJson(answer()).array();
+    const sonovela::JsonArray elements = sonovela::parseJson(answer()).value.toArray();
     for (auto _ : state) {
         QList<sonovela::DetailedSession> sessions = sonovela::readRecordArray<sonovela::DetailedSession>(elements);
         benchmark::DoNotOptimize(sessions);
@@ -66,6 +77,8 @@ double fastest(const std::vector<double> &times)
 
 } // namespace
 
-BENCHMARK(bytesToDocument)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+// Run with --benchmark_enable_random_interleaving=true, so the yardstick and the client share the load.
+BENCHMARK(qtDocument)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(bytesToRecords)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(documentToRecords)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(bytesToValue)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(valueToRecords)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

@@ -1,5 +1,4 @@
-#include "observed_password_hasher.h"
-#include "test_server.h"
+#include "observed_server_test_case.h"
 
 #include <QTest>
 
@@ -78,23 +77,10 @@ QJsonObject registration(const QString &username, const QString &email)
 
 // Requests run side by side: a slow password check holds up no one, and the checks that guard a
 // write still hold when writes race.
-class TestServerConcurrency : public QObject {
+class TestServerConcurrency : public ObservedServerTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_hasher = std::make_unique<ObservedPasswordHasher>();
-        m_server = std::make_unique<TestServer>([this](ServerConfig &config) { config.passwordHasher = m_hasher.get(); });
-    }
-
-    void cleanup()
-    {
-        m_hasher->openGate();
-        m_server.reset();
-        m_hasher.reset();
-    }
-
     void otherRequestsGoOnWhileAPasswordIsChecked()
     {
         const QString token = m_server->loginListener();
@@ -150,9 +136,6 @@ private Q_SLOTS:
         QCOMPARE(statuses, (QList<int>{201, 409, 409, 409}));
     }
 
-private:
-    std::unique_ptr<ObservedPasswordHasher> m_hasher;
-    std::unique_ptr<TestServer> m_server;
 };
 
 QTEST_GUILESS_MAIN(TestServerConcurrency)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace sonovela::server::testing;
 
@@ -120,6 +122,17 @@ private Q_SLOTS:
         const QJsonObject voted = ranking.at(idsOf(ranking).indexOf(18)).toObject();
         QCOMPARE(voted.value(u"user_given_rating"_s).toInt(), 8);
         QVERIFY(anonymous.array().at(idsOf(ranking).indexOf(18)).toObject().value(u"user_given_rating"_s).isNull());
+    }
+
+    // Every freshly seeded server shuffles the sessions among the DJs anew; the VIP is always ranked.
+    void top10ShowsTheVipWhateverTheShuffle()
+    {
+        const auto isVip = [](const QJsonValue &session) { return session.toObject().value(u"dj_is_vip"_s).toBool(); };
+        for (int seeding = 1; seeding <= 40; ++seeding) {
+            const QJsonArray ranking = TestServer().get("/sessions/top10").array();
+            QCOMPARE(ranking.size(), 10);
+            QVERIFY2(std::any_of(ranking.begin(), ranking.end(), isVip), qPrintable(u"seeding %1"_s.arg(seeding)));
+        }
     }
 
     // A single enthusiastic vote must not outrank sessions that many rated: the TOP 10 needs 3 votes.

@@ -15,10 +15,21 @@ ApplicationWindow {
     font.family: AppTheme.fontFamily
     font.pixelSize: AppTheme.bodyFontSize
 
+    // What a root view declares goes into the page layer.
+    default property alias pages: pageLayer.data
+
     Material.theme: Material.Dark
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
     Material.foreground: AppTheme.bodyTextColor
-    // Pages take this colour: transparent, so each screen's backdrop shows through.
-    Material.background: AppTheme.pageBackground
+    // Popups outside the page layer (the toolkit's own, choosing a file among them) take an opaque
+    // colour; with the pages' transparent one they would show the page through them.
+    Material.background: AppTheme.cardColor
+
+    Item {
+        id: pageLayer
+        anchors.fill: parent
+        // Pages take this colour: transparent, so each screen's backdrop shows through.
+        Material.background: AppTheme.pageBackground
+    }
 }

@@ -1,5 +1,6 @@
 #include "core/secret_redaction.h"
 
+#include <QMutex>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -8,10 +9,16 @@ namespace sonovela {
 
 namespace {
 
-QSet<QString> &secrets()
+struct Secrets {
+    QMutex mutex; // messages come from any thread
+    QSet<QString> texts;
+};
+
+// Never destroyed: Qt still logs while its own statics are torn down after main() returns.
+Secrets &secrets()
 {
-    static QSet<QString> registered;
-    return registered;
+    static Secrets *const registered = new Secrets;
+    return *registered;
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -27,13 +34,18 @@ void redactingHandler(QtMsgType type, const QMessageLogContext &context, const Q
 void SecretRedaction::add(const QString &secret)
 {
     // Very short values would redact ordinary words; real tokens are long.
-    if (secret.size() >= 8)
-        secrets().insert(secret);
+    if (secret.size() < 8)
+        return;
+    Secrets &registered = secrets();
+    const QMutexLocker lock(&registered.mutex);
+    registered.texts.insert(secret);
 }
 
 QString SecretRedaction::redact(QString text)
 {
-    for (const QString &secret : std::as_const(secrets()))
+    Secrets &registered = secrets();
+    const QMutexLocker lock(&registered.mutex);
+    for (const QString &secret : std::as_const(registered.texts))
         text.replace(secret, u"[redacted]"_s);
     return text;
 }

@@ -10,17 +10,17 @@ namespace sonovela {
 
 namespace {
 
-// The members read, built on first use; each remembers where it was last found.
-struct Keys {
-    const JsonKey id{u"id"_s};
-    const JsonKey name{u"name"_s};
-    const JsonKey description{u"description"_s};
-    const JsonKey rarity{u"rarity"_s};
-    const JsonKey achievementType{u"achievement_type"_s};
-    const JsonKey iconUrl{u"icon_url"_s};
-    const JsonKey unlockPercentage{u"unlock_percentage"_s};
-    const JsonKey isImplemented{u"is_implemented"_s};
-    const JsonKey unlockedAt{u"unlocked_at"_s};
+// The members read, built on first use and found in one pass over each object.
+struct Keys : JsonKeySet {
+    const JsonKey id{*this, u"id"_s};
+    const JsonKey name{*this, u"name"_s};
+    const JsonKey description{*this, u"description"_s};
+    const JsonKey rarity{*this, u"rarity"_s};
+    const JsonKey achievementType{*this, u"achievement_type"_s};
+    const JsonKey iconUrl{*this, u"icon_url"_s};
+    const JsonKey unlockPercentage{*this, u"unlock_percentage"_s};
+    const JsonKey isImplemented{*this, u"is_implemented"_s};
+    const JsonKey unlockedAt{*this, u"unlocked_at"_s};
 };
 
 template<typename Enum>
@@ -50,10 +50,10 @@ Enum valueNamed(const QString &text, const NamedValue<Enum> (&names)[count])
 
 } // namespace
 
-Achievement Achievement::fromJson(const QJsonObject &json)
+Achievement Achievement::fromJson(const JsonObject &json)
 {
     static const Keys key;
-    const JsonReader read(json);
+    const JsonReader read(json, key);
     Achievement achievement;
     achievement.m_id = read.requiredInteger(key.id);
     achievement.m_name = read.requiredText(key.name);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "models/json_value.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -15,7 +16,7 @@ enum class AchievementType { oyente, dj, unknown };
 // An achievement of the catalogue, or one the user has unlocked (then unlockedAt is set).
 class Achievement {
 public:
-    static Achievement fromJson(const QJsonObject &json);
+    static Achievement fromJson(const JsonObject &json);
 
     qint64 id() const { return m_id; }
     const QString &name() const { return m_name; }

@@ -8,23 +8,23 @@ namespace sonovela {
 
 namespace {
 
-// The members read, built on first use; each remembers where it was last found.
-struct Keys {
-    const JsonKey id{u"id"_s};
-    const JsonKey driveFileId{u"drive_file_id"_s};
-    const JsonKey genre{u"genre"_s};
-    const JsonKey placeholderTitle{u"placeholder_title"_s};
-    const JsonKey durationMs{u"duration_ms"_s};
-    const JsonKey progressMs{u"progress_ms"_s};
-    const JsonKey isCompleted{u"is_completed"_s};
+// The members read, built on first use and found in one pass over each object.
+struct Keys : JsonKeySet {
+    const JsonKey id{*this, u"id"_s};
+    const JsonKey driveFileId{*this, u"drive_file_id"_s};
+    const JsonKey genre{*this, u"genre"_s};
+    const JsonKey placeholderTitle{*this, u"placeholder_title"_s};
+    const JsonKey durationMs{*this, u"duration_ms"_s};
+    const JsonKey progressMs{*this, u"progress_ms"_s};
+    const JsonKey isCompleted{*this, u"is_completed"_s};
 };
 
 } // namespace
 
-AnonymizedSession AnonymizedSession::fromJson(const QJsonObject &json)
+AnonymizedSession AnonymizedSession::fromJson(const JsonObject &json)
 {
     static const Keys key;
-    const JsonReader read(json);
+    const JsonReader read(json, key);
     AnonymizedSession session;
     session.m_id = read.requiredInteger(key.id);
     session.m_driveFileId = read.requiredText(key.driveFileId);

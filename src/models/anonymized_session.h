@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "models/json_value.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace sonovela {
 // A session whose DJ is still hidden: the Discover and pending-rating lists.
 class AnonymizedSession {
 public:
-    static AnonymizedSession fromJson(const QJsonObject &json);
+    static AnonymizedSession fromJson(const JsonObject &json);
 
     qint64 id() const { return m_id; }
     const QString &driveFileId() const { return m_driveFileId; }

@@ -2,26 +2,33 @@
 
 #include "models/json_reader.h"
 
-#include <QJsonValue>
+#include <QByteArray>
+
+#include <optional>
 
 namespace sonovela {
+
+// An answer's body as the API client hands it on: JSON of any type, null when empty, the raw
+// text when it is a text but not JSON; nothing when it is no text at all, or JSON the client
+// refuses to read (nested too deep, too large).
+std::optional<JsonValue> decodeAnswerBody(const QByteArray &body);
 
 // Reads a whole server answer into records. An answer of the wrong shape raises a
 // RecordTypeError about the answer itself; nothing is built from part of an answer.
 
 // The answer, which must be an object.
-QJsonObject answerObject(const QJsonValue &answer);
+JsonObject answerObject(const JsonValue &answer);
 
 // One record from an object answer.
 template<typename Record>
-Record readRecordAnswer(const QJsonValue &answer)
+Record readRecordAnswer(const JsonValue &answer)
 {
     return Record::fromJson(answerObject(answer));
 }
 
 // One record per element of an array answer (see readRecordArray).
 template<typename Record>
-QList<Record> readRecordListAnswer(const QJsonValue &answer)
+QList<Record> readRecordListAnswer(const JsonValue &answer)
 {
     if (!answer.isArray())
         throw RecordTypeError(QString(), ExpectedJson::Array, describeReceived(answer));
@@ -30,9 +37,9 @@ QList<Record> readRecordListAnswer(const QJsonValue &answer)
 
 // One record from the member `name` of an object answer; the member must be an object.
 template<typename Record>
-Record readRecordMember(const QJsonValue &answer, const QString &name)
+Record readRecordMember(const JsonValue &answer, const QString &name)
 {
-    const QJsonValue member = answerObject(answer).value(name);
+    const JsonValue member = answerObject(answer).value(name);
     if (!member.isObject())
         throw RecordTypeError(name, ExpectedJson::Object, describeReceived(member));
     try {

@@ -8,21 +8,21 @@ namespace sonovela {
 
 namespace {
 
-// The members read, built on first use; each remembers where it was last found.
-struct Keys {
-    const JsonKey id{u"id"_s};
-    const JsonKey name{u"name"_s};
-    const JsonKey imageUrl{u"imageUrl"_s};
-    const JsonKey bio{u"bio"_s};
-    const JsonKey creatorUserId{u"creatorUserId"_s};
+// The members read, built on first use and found in one pass over each object.
+struct Keys : JsonKeySet {
+    const JsonKey id{*this, u"id"_s};
+    const JsonKey name{*this, u"name"_s};
+    const JsonKey imageUrl{*this, u"imageUrl"_s};
+    const JsonKey bio{*this, u"bio"_s};
+    const JsonKey creatorUserId{*this, u"creatorUserId"_s};
 };
 
 } // namespace
 
-Collective Collective::fromJson(const QJsonObject &json)
+Collective Collective::fromJson(const JsonObject &json)
 {
     static const Keys key;
-    const JsonReader read(json);
+    const JsonReader read(json, key);
     Collective collective;
     collective.m_id = read.optionalInteger(key.id).value_or(0);
     collective.m_name = read.optionalText(key.name).value_or(u"Nombre no disponible"_s);

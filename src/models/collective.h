@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "models/json_value.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace sonovela {
 // A DJ collective. Every member is optional on the wire, which uses camelCase keys.
 class Collective {
 public:
-    static Collective fromJson(const QJsonObject &json);
+    static Collective fromJson(const JsonObject &json);
 
     qint64 id() const { return m_id; }
     const QString &name() const { return m_name; }

@@ -8,36 +8,36 @@ namespace sonovela {
 
 namespace {
 
-// The members read, built on first use; each remembers where it was last found.
-struct Keys {
-    const JsonKey id{u"id"_s};
-    const JsonKey title{u"title"_s};
-    const JsonKey driveFileId{u"drive_file_id"_s};
-    const JsonKey driveFileName{u"drive_file_name"_s};
-    const JsonKey genre{u"genre"_s};
-    const JsonKey averageRating{u"average_rating"_s};
-    const JsonKey totalVotes{u"total_votes"_s};
-    const JsonKey status{u"status"_s};
-    const JsonKey createdAt{u"created_at"_s};
-    const JsonKey djId{u"dj_id"_s};
-    const JsonKey djUsername{u"dj_username"_s};
-    const JsonKey djProfilePictureUrl{u"dj_profile_picture_url"_s};
-    const JsonKey djAverageRating{u"dj_average_rating"_s};
-    const JsonKey djRatingIsPublic{u"dj_rating_is_public"_s};
-    const JsonKey djIsVip{u"dj_is_vip"_s};
-    const JsonKey userGivenRating{u"user_given_rating"_s};
-    const JsonKey playCount{u"play_count"_s};
-    const JsonKey durationMs{u"duration_ms"_s};
-    const JsonKey progressMs{u"progress_ms"_s};
-    const JsonKey isCompleted{u"is_completed"_s};
+// The members read, built on first use and found in one pass over each object.
+struct Keys : JsonKeySet {
+    const JsonKey id{*this, u"id"_s};
+    const JsonKey title{*this, u"title"_s};
+    const JsonKey driveFileId{*this, u"drive_file_id"_s};
+    const JsonKey driveFileName{*this, u"drive_file_name"_s};
+    const JsonKey genre{*this, u"genre"_s};
+    const JsonKey averageRating{*this, u"average_rating"_s};
+    const JsonKey totalVotes{*this, u"total_votes"_s};
+    const JsonKey status{*this, u"status"_s};
+    const JsonKey createdAt{*this, u"created_at"_s};
+    const JsonKey djId{*this, u"dj_id"_s};
+    const JsonKey djUsername{*this, u"dj_username"_s};
+    const JsonKey djProfilePictureUrl{*this, u"dj_profile_picture_url"_s};
+    const JsonKey djAverageRating{*this, u"dj_average_rating"_s};
+    const JsonKey djRatingIsPublic{*this, u"dj_rating_is_public"_s};
+    const JsonKey djIsVip{*this, u"dj_is_vip"_s};
+    const JsonKey userGivenRating{*this, u"user_given_rating"_s};
+    const JsonKey playCount{*this, u"play_count"_s};
+    const JsonKey durationMs{*this, u"duration_ms"_s};
+    const JsonKey progressMs{*this, u"progress_ms"_s};
+    const JsonKey isCompleted{*this, u"is_completed"_s};
 };
 
 } // namespace
 
-DetailedSession DetailedSession::fromJson(const QJsonObject &json)
+DetailedSession DetailedSession::fromJson(const JsonObject &json)
 {
     static const Keys key;
-    const JsonReader read(json);
+    const JsonReader read(json, key);
     DetailedSession session;
     session.m_id = read.requiredInteger(key.id);
     session.m_title = read.requiredText(key.title);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "models/json_value.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace sonovela {
 // A session with its title and DJ: discovered list, TOP 10, the DJ's own sessions, details.
 class DetailedSession {
 public:
-    static DetailedSession fromJson(const QJsonObject &json);
+    static DetailedSession fromJson(const JsonObject &json);
 
     qint64 id() const { return m_id; }
     const QString &title() const { return m_title; }

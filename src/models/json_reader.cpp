@@ -1,6 +1,6 @@
 #include "models/json_reader.h"
 
-#include <cmath>
+#include "models/json_storage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,181 +8,204 @@ namespace sonovela {
 
 namespace {
 
+using json::Access;
+using json::Node;
+using json::Storage;
+using json::Type;
+
 // Long server texts are cut in error messages; the member name is what matters.
 constexpr qsizetype shownTextLength = 40;
 
-bool isAbsent(const QCborValue &value)
+// A member as the reader sees it: the node of its value, 0 when the object has no such member.
+struct Member {
+    const std::shared_ptr<Storage> &storage;
+    quint32 index;
+
+    bool isAbsent() const { return index == 0 || node().type == Type::Null; }
+    const Node &node() const { return storage->nodes[index]; }
+    JsonValue value() const { return index ? Access::value(storage, index) : JsonValue::undefined(); }
+};
+
+std::optional<qint64> toInteger(const Member &member)
 {
-    return value.isUndefined() || value.isNull();
+    return member.node().type == Type::Integer ? std::optional(member.node().integer()) : std::nullopt;
 }
 
-// Whole numbers that fit in 64 bits. The JSON parser stores those as integers already; a double
-// only arrives here from an object built in code, and then follows the same rule.
-std::optional<qint64> toWholeNumber(const QCborValue &value)
+std::optional<double> toNumber(const Member &member)
 {
-    if (value.isInteger())
-        return value.toInteger();
-    if (!value.isDouble())
+    switch (member.node().type) {
+    case Type::Integer:
+        return double(member.node().integer());
+    case Type::Double:
+        return member.node().number();
+    default:
         return std::nullopt;
-    constexpr double twoToThe63 = 9223372036854775808.0;
-    const double number = value.toDouble();
-    if (std::trunc(number) != number || number < -twoToThe63 || number >= twoToThe63)
+    }
+}
+
+std::optional<QString> toText(const Member &member)
+{
+    return member.node().type == Type::String ? std::optional(member.storage->qstring(member.index)) : std::nullopt;
+}
+
+std::optional<bool> toBoolean(const Member &member)
+{
+    return member.node().type == Type::Bool ? std::optional(member.node().boolean()) : std::nullopt;
+}
+
+std::optional<JsonObject> toObject(const Member &member)
+{
+    if (member.node().type != Type::Object)
         return std::nullopt;
-    return qint64(number);
+    return Access::object(member.storage, member.index);
 }
 
-std::optional<double> toNumber(const QCborValue &value)
+std::optional<QDateTime> toDateTime(const Member &member)
 {
-    return value.isInteger() || value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
-}
-
-std::optional<QString> toText(const QCborValue &value)
-{
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> toBoolean(const QCborValue &value)
-{
-    return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
-}
-
-std::optional<QJsonObject> toObject(const QCborValue &value)
-{
-    return value.isMap() ? std::optional(value.toMap().toJsonObject()) : std::nullopt;
-}
-
-std::optional<QDateTime> toDateTime(const QCborValue &value)
-{
-    if (!value.isString())
+    const std::optional<QString> text = toText(member);
+    if (!text)
         return std::nullopt;
-    QDateTime dateTime = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    QDateTime dateTime = QDateTime::fromString(*text, Qt::ISODateWithMs);
     return dateTime.isValid() ? std::optional(std::move(dateTime)) : std::nullopt;
 }
 
-RecordTypeError typeError(const JsonKey &key, ExpectedJson expected, const QCborValue &value)
-{
-    // toJsonValue() would turn an absent member into null.
-    const QJsonValue received = value.isUndefined() ? QJsonValue(QJsonValue::Undefined) : value.toJsonValue();
-    return RecordTypeError(key.name(), expected, describeReceived(received));
-}
-
 template<typename Convert>
-auto readOptional(const QCborValue &value, const JsonKey &key, ExpectedJson expected, Convert convert)
-    -> decltype(convert(value))
+auto readOptional(const Member &member, const JsonKey &key, ExpectedJson expected, Convert convert)
+    -> decltype(convert(member))
 {
-    if (isAbsent(value))
+    if (member.isAbsent())
         return std::nullopt;
-    auto converted = convert(value);
+    auto converted = convert(member);
     if (!converted)
-        throw typeError(key, expected, value);
+        throw RecordTypeError(key.name(), expected, describeReceived(member.value()));
     return converted;
 }
 
 template<typename Convert>
-auto readRequired(const QCborValue &value, const JsonKey &key, ExpectedJson expected, Convert convert)
+auto readRequired(const Member &member, const JsonKey &key, ExpectedJson expected, Convert convert)
 {
-    if (isAbsent(value))
-        throw typeError(key, expected, value);
-    return *readOptional(value, key, expected, convert);
+    if (member.isAbsent())
+        throw RecordTypeError(key.name(), expected, describeReceived(member.value()));
+    return *readOptional(member, key, expected, convert);
+}
+
+// The object on its own storage, so a record keeps only what it holds.
+JsonObject copied(const JsonObject &object)
+{
+    auto storage = std::make_shared<Storage>();
+    storage->appendCopy(*Access::storage(object), Access::index(object));
+    return Access::object(std::move(storage), 0);
 }
 
 } // namespace
 
-QString describeReceived(const QJsonValue &value)
+QString describeReceived(const JsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Undefined:
+    case JsonValue::Type::Undefined:
         return u"no está presente"_s;
-    case QJsonValue::Null:
+    case JsonValue::Type::Null:
         return u"es null"_s;
-    case QJsonValue::Bool:
+    case JsonValue::Type::Bool:
         return value.toBool() ? u"es true"_s : u"es false"_s;
-    case QJsonValue::Double:
-        return u"es el número "_s + QString::number(value.toDouble());
-    case QJsonValue::String: {
+    case JsonValue::Type::Integer:
+        return u"es el número "_s + QString::number(value.toInteger());
+    case JsonValue::Type::Double:
+        // As JSON writes it, so a whole 3.0 does not read as the integer 3.
+        return u"es el número "_s + QString::fromUtf8(value.toJson());
+    case JsonValue::Type::String: {
         const QString text = value.toString();
         const QString shown = text.size() > shownTextLength ? text.first(shownTextLength) + u'…' : text;
         return u"es el texto \""_s + shown + u'"';
     }
-    case QJsonValue::Array:
+    case JsonValue::Type::Array:
         return u"es una lista"_s;
-    case QJsonValue::Object:
+    case JsonValue::Type::Object:
         return u"es un objeto"_s;
     }
     return {};
 }
 
-JsonReader::JsonReader(const QJsonObject &object)
-    : m_object(object), m_members(QCborMap::fromJsonObject(object))
+JsonReader::JsonReader(const JsonObject &object) : m_object(object) {}
+
+// One pass over the members, each name matched once; a name given twice has been made one
+// member by the parser already.
+JsonReader::JsonReader(const JsonObject &object, const JsonKeySet &keys)
+    : m_object(object), m_keys(&keys), m_slots(keys.size(), 0)
 {
+    const Storage &storage = *Access::storage(object);
+    const quint32 index = Access::index(object);
+    const quint32 count = storage.nodes[index].size;
+    quint32 member = index + 1;
+    for (quint32 position = 0; position < count; ++position) {
+        const int slot = keys.slotOf(storage.string(member), position);
+        if (slot >= 0)
+            m_slots[slot] = member + 1;
+        member = storage.next(member + 1);
+    }
 }
 
-// QJsonObject finds a key by binary search at some 800 instructions a lookup, about what
-// parsing the member cost. Checking the member's last position first makes most lookups in a
-// list one in-place comparison; the search remains the fallback, so a hint is never trusted.
-QCborValue JsonReader::find(const JsonKey &key) const
+quint32 JsonReader::find(const JsonKey &key) const
 {
-    const qsizetype hint = key.m_lastIndex.load(std::memory_order_relaxed);
-    if (hint >= 0 && hint < m_members.size()) {
-        const QCborMap::ConstIterator member = m_members.constBegin() + hint;
-        if (member.key() == key.m_cborName)
-            return member.value();
-    }
-    const QJsonObject::const_iterator found = m_object.constFind(key.name());
-    if (found == m_object.constEnd())
-        return QCborValue(QCborValue::Undefined);
-    key.m_lastIndex.store(found - m_object.constBegin(), std::memory_order_relaxed);
-    return QCborValue::fromJsonValue(*found);
+    if (m_keys && key.m_set == m_keys)
+        return m_slots[key.m_slot];
+    return json::findMember(*Access::storage(m_object), Access::index(m_object), key.utf8());
+}
+
+std::optional<JsonObject> JsonReader::objectMember(const JsonKey &key) const
+{
+    return readOptional(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Object, toObject);
 }
 
 qint64 JsonReader::requiredInteger(const JsonKey &key) const
 {
-    return readRequired(find(key), key, ExpectedJson::Integer, toWholeNumber);
+    return readRequired(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Integer, toInteger);
 }
 
 std::optional<qint64> JsonReader::optionalInteger(const JsonKey &key) const
 {
-    return readOptional(find(key), key, ExpectedJson::Integer, toWholeNumber);
+    return readOptional(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Integer, toInteger);
 }
 
 double JsonReader::requiredNumber(const JsonKey &key) const
 {
-    return readRequired(find(key), key, ExpectedJson::Number, toNumber);
+    return readRequired(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Number, toNumber);
 }
 
 std::optional<double> JsonReader::optionalNumber(const JsonKey &key) const
 {
-    return readOptional(find(key), key, ExpectedJson::Number, toNumber);
+    return readOptional(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Number, toNumber);
 }
 
 QString JsonReader::requiredText(const JsonKey &key) const
 {
-    return readRequired(find(key), key, ExpectedJson::Text, toText);
+    return readRequired(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Text, toText);
 }
 
 std::optional<QString> JsonReader::optionalText(const JsonKey &key) const
 {
-    return readOptional(find(key), key, ExpectedJson::Text, toText);
+    return readOptional(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Text, toText);
 }
 
 bool JsonReader::requiredBoolean(const JsonKey &key) const
 {
-    return readRequired(find(key), key, ExpectedJson::Boolean, toBoolean);
+    return readRequired(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Boolean, toBoolean);
 }
 
 std::optional<bool> JsonReader::optionalBoolean(const JsonKey &key) const
 {
-    return readOptional(find(key), key, ExpectedJson::Boolean, toBoolean);
+    return readOptional(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::Boolean, toBoolean);
 }
 
-std::optional<QJsonObject> JsonReader::optionalObject(const JsonKey &key) const
+std::optional<JsonObject> JsonReader::optionalObject(const JsonKey &key) const
 {
-    return readOptional(find(key), key, ExpectedJson::Object, toObject);
+    const std::optional<JsonObject> object = objectMember(key);
+    return object ? std::optional(copied(*object)) : std::nullopt;
 }
 
 std::optional<QDateTime> JsonReader::optionalDateTime(const JsonKey &key) const
 {
-    return readOptional(find(key), key, ExpectedJson::DateTime, toDateTime);
+    return readOptional(Member{Access::storage(m_object), find(key)}, key, ExpectedJson::DateTime, toDateTime);
 }
 
 } // namespace sonovela

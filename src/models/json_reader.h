@@ -1,15 +1,13 @@
 #pragma once
 
 #include "models/json_key.h"
+#include "models/json_value.h"
 #include "models/record_type_error.h"
 
-#include <QCborMap>
-
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -20,10 +18,13 @@ namespace sonovela {
 // any other value raises a RecordTypeError naming the member.
 class JsonReader {
 public:
-    explicit JsonReader(const QJsonObject &object);
+    // Keys are looked for one by one.
+    explicit JsonReader(const JsonObject &object);
+    // The keys of `keys` are found in one pass over the object's members.
+    JsonReader(const JsonObject &object, const JsonKeySet &keys);
 
-    // Integers are JSON numbers with a whole value that fits in 64 bits. Qt's parser stores a
-    // written 3.0 as the integer 3, so it reads as 3; 3.5 and "3" are refused.
+    // Integers are numbers written without fraction or exponent that fit in 64 bits: 3.0, 3e0,
+    // 9223372036854775808 and "3" are refused.
     qint64 requiredInteger(const JsonKey &key) const;
     std::optional<qint64> optionalInteger(const JsonKey &key) const;
     // Numbers accept integers and fractions alike.
@@ -33,7 +34,8 @@ public:
     std::optional<QString> optionalText(const JsonKey &key) const;
     bool requiredBoolean(const JsonKey &key) const;
     std::optional<bool> optionalBoolean(const JsonKey &key) const;
-    std::optional<QJsonObject> optionalObject(const JsonKey &key) const;
+    // A copy of the member's object that does not keep the rest of the answer alive.
+    std::optional<JsonObject> optionalObject(const JsonKey &key) const;
     // An ISO 8601 date-time text; a text that does not parse is an error, not a missing value.
     std::optional<QDateTime> optionalDateTime(const JsonKey &key) const;
 
@@ -41,7 +43,7 @@ public:
     template<typename Record>
     std::optional<Record> optionalRecord(const JsonKey &key) const
     {
-        const std::optional<QJsonObject> object = optionalObject(key);
+        const std::optional<JsonObject> object = objectMember(key);
         if (!object)
             return std::nullopt;
         try {
@@ -52,25 +54,27 @@ public:
     }
 
 private:
-    // The member's value; Undefined when absent.
-    QCborValue find(const JsonKey &key) const;
+    // The node of the member's value; 0 when absent.
+    quint32 find(const JsonKey &key) const;
+    std::optional<JsonObject> objectMember(const JsonKey &key) const;
 
-    QJsonObject m_object;
-    QCborMap m_members; // the same members, shared, seen through the API that compares keys in place
+    JsonObject m_object;
+    const JsonKeySet *m_keys = nullptr;
+    QVarLengthArray<quint32, 24> m_slots; // per key of m_keys, the node of its value; 0 when absent
 };
 
 // How a JSON value looked, for the text of a RecordTypeError: "es null", "es el texto \"42\"", ...
-QString describeReceived(const QJsonValue &value);
+QString describeReceived(const JsonValue &value);
 
 // Builds one record per element, all or nothing: an element that is not an object, or that its
 // record refuses, fails the whole list with a RecordTypeError naming the element's position.
 template<typename Record>
-QList<Record> readRecordArray(const QJsonArray &array)
+QList<Record> readRecordArray(const JsonArray &array)
 {
     QList<Record> records;
     records.reserve(array.size());
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        const QJsonValue element = array.at(index);
+    qsizetype index = 0;
+    for (const JsonValue element : array) {
         if (!element.isObject())
             throw RecordTypeError(QString(), ExpectedJson::Object, describeReceived(element)).insideElement(index);
         try {
@@ -78,6 +82,7 @@ QList<Record> readRecordArray(const QJsonArray &array)
         } catch (const RecordTypeError &error) {
             throw error.insideElement(index);
         }
+        ++index;
     }
     return records;
 }

@@ -10,7 +10,6 @@ using json::Type;
 
 namespace {
 
-constexpr quint32 nullIndex = 0;
 constexpr quint32 undefinedIndex = 1;
 
 std::shared_ptr<Storage> storageOf(Node node)
@@ -362,7 +361,7 @@ void JsonObject::makeAppendable()
     makeUniqueRoot(m_storage, m_index);
 }
 
-QString JsonObject::const_iterator::name() const
+QString JsonObject::const_iterator::key() const
 {
     return (*m_storage)->qstring(m_index);
 }

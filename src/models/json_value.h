@@ -137,7 +137,7 @@ private:
 class JsonObject {
 public:
     struct Member {
-        QString name;
+        QString key;
         JsonValue value;
     };
 
@@ -162,9 +162,9 @@ public:
         using pointer = void;
         using reference = Member;
 
-        QString name() const;
+        QString key() const;
         JsonValue value() const;
-        Member operator*() const { return {name(), value()}; }
+        Member operator*() const { return {key(), value()}; }
         const_iterator &operator++();
         friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.m_index == b.m_index; }
 

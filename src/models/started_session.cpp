@@ -8,22 +8,22 @@ namespace sonovela {
 
 namespace {
 
-// The members read, built on first use; each remembers where it was last found.
-struct Keys {
-    const JsonKey id{u"id"_s};
-    const JsonKey placeholderTitle{u"placeholder_title"_s};
-    const JsonKey genre{u"genre"_s};
-    const JsonKey driveFileId{u"drive_file_id"_s};
-    const JsonKey progressMs{u"progress_ms"_s};
-    const JsonKey lastListenedAt{u"last_listened_at"_s};
+// The members read, built on first use and found in one pass over each object.
+struct Keys : JsonKeySet {
+    const JsonKey id{*this, u"id"_s};
+    const JsonKey placeholderTitle{*this, u"placeholder_title"_s};
+    const JsonKey genre{*this, u"genre"_s};
+    const JsonKey driveFileId{*this, u"drive_file_id"_s};
+    const JsonKey progressMs{*this, u"progress_ms"_s};
+    const JsonKey lastListenedAt{*this, u"last_listened_at"_s};
 };
 
 } // namespace
 
-StartedSession StartedSession::fromJson(const QJsonObject &json)
+StartedSession StartedSession::fromJson(const JsonObject &json)
 {
     static const Keys key;
-    const JsonReader read(json);
+    const JsonReader read(json, key);
     StartedSession session;
     session.m_id = read.requiredInteger(key.id);
     session.m_placeholderTitle = read.requiredText(key.placeholderTitle);

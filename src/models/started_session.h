@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "models/json_value.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace sonovela {
 // A session the user has started and not finished: the started list.
 class StartedSession {
 public:
-    static StartedSession fromJson(const QJsonObject &json);
+    static StartedSession fromJson(const JsonObject &json);
 
     qint64 id() const { return m_id; }
     const QString &placeholderTitle() const { return m_placeholderTitle; }

@@ -8,29 +8,29 @@ namespace sonovela {
 
 namespace {
 
-// The members read, built on first use; each remembers where it was last found.
-struct Keys {
-    const JsonKey id{u"id"_s};
-    const JsonKey username{u"username"_s};
-    const JsonKey email{u"email"_s};
-    const JsonKey isDj{u"is_dj"_s};
-    const JsonKey profilePictureUrl{u"profile_picture_url"_s};
-    const JsonKey bio{u"bio"_s};
-    const JsonKey socialLinks{u"social_links"_s};
-    const JsonKey driveFolderLink{u"drive_folder_link"_s};
-    const JsonKey averageDjRating{u"average_dj_rating"_s};
-    const JsonKey djRatingIsPublic{u"dj_rating_is_public"_s};
-    const JsonKey createdAt{u"created_at"_s};
-    const JsonKey isVip{u"is_vip"_s};
-    const JsonKey collective{u"collective"_s};
+// The members read, built on first use and found in one pass over each object.
+struct Keys : JsonKeySet {
+    const JsonKey id{*this, u"id"_s};
+    const JsonKey username{*this, u"username"_s};
+    const JsonKey email{*this, u"email"_s};
+    const JsonKey isDj{*this, u"is_dj"_s};
+    const JsonKey profilePictureUrl{*this, u"profile_picture_url"_s};
+    const JsonKey bio{*this, u"bio"_s};
+    const JsonKey socialLinks{*this, u"social_links"_s};
+    const JsonKey driveFolderLink{*this, u"drive_folder_link"_s};
+    const JsonKey averageDjRating{*this, u"average_dj_rating"_s};
+    const JsonKey djRatingIsPublic{*this, u"dj_rating_is_public"_s};
+    const JsonKey createdAt{*this, u"created_at"_s};
+    const JsonKey isVip{*this, u"is_vip"_s};
+    const JsonKey collective{*this, u"collective"_s};
 };
 
 } // namespace
 
-User User::fromJson(const QJsonObject &json)
+User User::fromJson(const JsonObject &json)
 {
     static const Keys key;
-    const JsonReader read(json);
+    const JsonReader read(json, key);
     User user;
     user.m_id = read.requiredInteger(key.id);
     user.m_username = read.requiredText(key.username);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/collective.h"
+#include "models/json_value.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -12,7 +12,7 @@ namespace sonovela {
 // A user: the signed-in user's own profile, a DJ's public profile or a collective's member.
 class User {
 public:
-    static User fromJson(const QJsonObject &json);
+    static User fromJson(const JsonObject &json);
 
     qint64 id() const { return m_id; }
     const QString &username() const { return m_username; }
@@ -20,8 +20,9 @@ public:
     bool isDj() const { return m_isDj; }
     const std::optional<QString> &profilePictureUrl() const { return m_profilePictureUrl; }
     const std::optional<QString> &bio() const { return m_bio; }
-    // Link label to link; values are normally URL texts but may be any JSON value.
-    const std::optional<QJsonObject> &socialLinks() const { return m_socialLinks; }
+    // Link label to link, in the order the server sent them; values are normally URL texts but
+    // may be any JSON value. A label the server repeated holds its last link.
+    const std::optional<JsonObject> &socialLinks() const { return m_socialLinks; }
     const std::optional<QString> &driveFolderLink() const { return m_driveFolderLink; }
     const std::optional<double> &averageDjRating() const { return m_averageDjRating; }
     const std::optional<bool> &djRatingIsPublic() const { return m_djRatingIsPublic; }
@@ -41,7 +42,7 @@ private:
     bool m_isDj = false;
     std::optional<QString> m_profilePictureUrl;
     std::optional<QString> m_bio;
-    std::optional<QJsonObject> m_socialLinks;
+    std::optional<JsonObject> m_socialLinks;
     std::optional<QString> m_driveFolderLink;
     std::optional<double> m_averageDjRating;
     std::optional<bool> m_djRatingIsPublic;

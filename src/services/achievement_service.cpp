@@ -11,13 +11,13 @@ AchievementService::AchievementService(ApiService &apiService) : m_apiService(ap
 
 QCoro::Task<QList<Achievement>> AchievementService::getAchievements()
 {
-    const QJsonValue answer = co_await m_apiService.get(u"/achievements"_s);
+    const JsonValue answer = co_await m_apiService.get(u"/achievements"_s);
     co_return readRecordListAnswer<Achievement>(answer);
 }
 
 QCoro::Task<QList<Achievement>> AchievementService::getUnlockedAchievements()
 {
-    const QJsonValue answer = co_await m_apiService.get(u"/achievements/my-unlocked"_s);
+    const JsonValue answer = co_await m_apiService.get(u"/achievements/my-unlocked"_s);
     co_return readRecordListAnswer<Achievement>(answer);
 }
 

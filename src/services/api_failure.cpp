@@ -1,8 +1,8 @@
 #include "services/api_failure.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "models/answer_reader.h"
+
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -11,18 +11,19 @@ namespace sonovela {
 QString ApiFailure::messageText() const
 {
     switch (m_message.type()) {
-    case QJsonValue::String:
+    case JsonValue::Type::String:
         return m_message.toString();
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(m_message.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(m_message.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Bool:
+    case JsonValue::Type::Object:
+    case JsonValue::Type::Array:
+        return QString::fromUtf8(m_message.toJson());
+    case JsonValue::Type::Bool:
         return m_message.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Double:
-        return m_message.toVariant().toString();
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
+    case JsonValue::Type::Integer:
+        return QString::number(m_message.toInteger());
+    case JsonValue::Type::Double:
+        return QString::number(m_message.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case JsonValue::Type::Null:
+    case JsonValue::Type::Undefined:
         return u"null"_s;
     }
     return {};
@@ -31,6 +32,22 @@ QString ApiFailure::messageText() const
 QString ApiFailure::text() const
 {
     return u"Exception: "_s + messageText();
+}
+
+JsonValue errorAnswerMessage(int status, const QByteArray &body, const QString &path)
+{
+    const JsonValue decoded = decodeAnswerBody(body).value_or(JsonValue::undefined());
+    // Empty, an HTML page, plain text or a JSON array: no message of the server to show.
+    if (!decoded.isObject())
+        return u"No se pudo conectar con el servidor."_s;
+    if (status == 401 && path.contains(u"/auth/login"_s))
+        return u"Usuario o contraseña incorrectos."_s;
+    for (const auto &member : {u"error"_s, u"msg"_s}) {
+        const JsonValue value = decoded[member];
+        if (!value.isUndefined() && !value.isNull())
+            return value;
+    }
+    return u"Respuesta errónea del servidor."_s;
 }
 
 } // namespace sonovela

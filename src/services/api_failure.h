@@ -2,7 +2,7 @@
 
 #include "core/app_error.h"
 
-#include <QJsonValue>
+#include "models/json_value.h"
 
 namespace sonovela {
 
@@ -10,16 +10,20 @@ namespace sonovela {
 // server-supplied value of another JSON type is carried unchanged.
 class ApiFailure : public AppError {
 public:
-    explicit ApiFailure(QJsonValue message) : m_message(std::move(message)) {}
+    explicit ApiFailure(JsonValue message) : m_message(std::move(message)) {}
     explicit ApiFailure(const QString &message) : m_message(message) {}
 
-    const QJsonValue &message() const { return m_message; }
+    const JsonValue &message() const { return m_message; }
     QString messageText() const;
     // "Exception: " followed by the message's text.
     QString text() const override;
 
 private:
-    QJsonValue m_message;
+    JsonValue m_message;
 };
+
+// The message for an answer outside 2xx to a request on `path`: the answer's "error", else its
+// "msg", when its body is a JSON object; a fixed text otherwise.
+JsonValue errorAnswerMessage(int status, const QByteArray &body, const QString &path);
 
 } // namespace sonovela

@@ -3,6 +3,7 @@
 #include "core/core_providers.h"
 #include "core/secret_redaction.h"
 #include "models/answer_reader.h"
+#include "models/json_parser.h"
 #include "services/api_failure.h"
 #include "services/auth_service.h"
 #include "services/secure_store.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QPointer>
@@ -27,7 +26,7 @@ namespace sonovela {
 struct ApiService::Request {
     QByteArray method;
     QString path;
-    std::optional<QJsonObject> json;
+    std::optional<JsonObject> json;
     std::optional<PickedFile> file;
     QString fieldName;
     TokenRenewal renewal = TokenRenewal::allowed;
@@ -44,7 +43,8 @@ struct ApiService::TransportFailure {
         BadStatus,       // an answer outside 2xx; `response` holds it
         ConnectTimeout,
         ReceiveTimeout,
-        ConnectionError, // refused, reset, name resolution, no network, malformed answer
+        ConnectionError, // refused, reset, name resolution, no network
+        MalformedAnswer, // an answer the client does not read: too large, not UTF-8, nested too deep
         Other,           // certificate failure, cancellation, redirect refused
         SessionExpired,  // renewal failed and the user was logged out
     };
@@ -64,44 +64,18 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
-// Decodes an answer: JSON of any type, nothing when empty, the raw text when it is not JSON.
-QJsonValue decodeBody(const QByteArray &body)
-{
-    if (body.trimmed().isEmpty())
-        return QJsonValue::Null;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error == QJsonParseError::NoError)
-        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-    // QJsonDocument reads only objects and arrays; a bare scalar is read inside an array.
-    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
-        return wrapped.array().first();
-    return QString::fromUtf8(body);
-}
-
 // The message of the ApiFailure for a transport failure; the first matching row wins.
-QJsonValue handleRequestError(const ApiService::TransportFailure &failure, const QString &path)
+JsonValue handleRequestError(const ApiService::TransportFailure &failure, const QString &path)
 {
     if (failure.kind == Kind::SessionExpired)
         return sessionExpiredText;
-    if (failure.response) {
-        const QJsonValue body = decodeBody(failure.response->body);
-        if (body.isObject()) {
-            if (failure.response->status == 401 && path.contains(u"/auth/login"_s))
-                return u"Usuario o contraseña incorrectos."_s;
-            for (const auto &member : {u"error"_s, u"msg"_s}) {
-                const QJsonValue value = body.toObject().value(member);
-                if (!value.isUndefined() && !value.isNull())
-                    return value;
-            }
-            return u"Respuesta errónea del servidor."_s;
-        }
-    }
+    if (failure.response)
+        return errorAnswerMessage(failure.response->status, failure.response->body, path);
     switch (failure.kind) {
     case Kind::BadStatus:
     case Kind::ConnectTimeout:
     case Kind::ConnectionError:
+    case Kind::MalformedAnswer:
         return u"No se pudo conectar con el servidor."_s;
     default:
         return failure.description.isEmpty() ? u"Ocurrió un error inesperado."_s : failure.description;
@@ -167,6 +141,30 @@ private:
     std::vector<QMetaObject::Connection> m_connections;
 };
 
+// Aborts a reply whose answer grows past what the client reads, before it is all in memory.
+class AnswerSizeLimit {
+public:
+    explicit AnswerSizeLimit(QNetworkReply *reply)
+        : m_connection(QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                                        [this, reply](qint64 received, qint64 total) {
+                                            if (received <= maxJsonTextBytes && total <= maxJsonTextBytes)
+                                                return;
+                                            m_exceeded = true;
+                                            reply->abort();
+                                        }))
+    {
+    }
+    AnswerSizeLimit(const AnswerSizeLimit &) = delete;
+    AnswerSizeLimit &operator=(const AnswerSizeLimit &) = delete;
+    ~AnswerSizeLimit() { QObject::disconnect(m_connection); }
+
+    bool exceeded() const { return m_exceeded; }
+
+private:
+    QMetaObject::Connection m_connection;
+    bool m_exceeded = false;
+};
+
 // Owns a reply for one request; the network manager may have deleted it already.
 class ReplyHolder {
 public:
@@ -228,37 +226,37 @@ ApiService::ApiService(Container &container)
 
 ApiService::~ApiService() = default;
 
-QCoro::Task<QJsonValue> ApiService::get(QString path)
+QCoro::Task<JsonValue> ApiService::get(QString path)
 {
     return send({.method = "GET", .path = std::move(path)});
 }
 
-QCoro::Task<QJsonValue> ApiService::post(QString path, QJsonObject data, TokenRenewal renewal)
+QCoro::Task<JsonValue> ApiService::post(QString path, JsonObject data, TokenRenewal renewal)
 {
     return send({.method = "POST", .path = std::move(path), .json = std::move(data), .renewal = renewal});
 }
 
-QCoro::Task<QJsonValue> ApiService::put(QString path, QJsonObject data, TokenRenewal renewal)
+QCoro::Task<JsonValue> ApiService::put(QString path, JsonObject data, TokenRenewal renewal)
 {
     return send({.method = "PUT", .path = std::move(path), .json = std::move(data), .renewal = renewal});
 }
 
-QCoro::Task<QJsonValue> ApiService::patch(QString path, QJsonObject data)
+QCoro::Task<JsonValue> ApiService::patch(QString path, JsonObject data)
 {
     return send({.method = "PATCH", .path = std::move(path), .json = std::move(data)});
 }
 
-QCoro::Task<QJsonValue> ApiService::deleteResource(QString path)
+QCoro::Task<JsonValue> ApiService::deleteResource(QString path)
 {
     return send({.method = "DELETE", .path = std::move(path)});
 }
 
-QCoro::Task<QJsonValue> ApiService::postMultipart(QString path, PickedFile file, QString fieldName)
+QCoro::Task<JsonValue> ApiService::postMultipart(QString path, PickedFile file, QString fieldName)
 {
     return send({.method = "POST", .path = std::move(path), .file = std::move(file), .fieldName = std::move(fieldName)});
 }
 
-QCoro::Task<QJsonValue> ApiService::send(Request request)
+QCoro::Task<JsonValue> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
     ++m_requestsInFlight;
@@ -269,9 +267,12 @@ QCoro::Task<QJsonValue> ApiService::send(Request request)
     std::optional<TransportFailure> failure;
     try {
         Response response = co_await perform(request, std::nullopt);
-        if (isSuccess(response.status))
-            co_return decodeBody(response.body);
-        failure = TransportFailure{Kind::BadStatus, std::move(response), {}};
+        if (!isSuccess(response.status))
+            failure = TransportFailure{Kind::BadStatus, std::move(response), {}};
+        else if (std::optional<JsonValue> answer = decodeAnswerBody(response.body))
+            co_return std::move(*answer);
+        else
+            failure = TransportFailure{Kind::MalformedAnswer, std::nullopt, {}};
     } catch (const TransportFailure &transportFailure) {
         failure = transportFailure;
     }
@@ -280,13 +281,13 @@ QCoro::Task<QJsonValue> ApiService::send(Request request)
                            && request.renewal == TokenRenewal::allowed;
     if (renewable && self) {
         // One renewal per failed request: whatever goes wrong after it signs the user out.
-        std::optional<QJsonValue> repeatedResult;
+        std::optional<JsonValue> repeatedResult;
         try {
             const QString token = co_await refreshToken();
             if (self) {
                 const Response repeated = co_await perform(request, token);
                 if (isSuccess(repeated.status))
-                    repeatedResult = decodeBody(repeated.body);
+                    repeatedResult = decodeAnswerBody(repeated.body);
             }
         } catch (...) {
         }
@@ -332,17 +333,19 @@ QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, st
         multipart->setParent(started);
     } else if (request.json) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-        started = m_network.sendCustomRequest(networkRequest, request.method,
-                                              QJsonDocument(*request.json).toJson(QJsonDocument::Compact));
+        started = m_network.sendCustomRequest(networkRequest, request.method, request.json->toJson());
     } else {
         started = m_network.sendCustomRequest(networkRequest, request.method);
     }
     ReplyHolder reply(started);
     ReplyDeadline deadline(m_scheduler, started, m_config);
+    const AnswerSizeLimit sizeLimit(started);
     co_await qCoro(started).waitForFinished();
     deadline.finish();
     if (!self || !reply.get())
         throw TransportFailure{Kind::Other, std::nullopt, {}};
+    if (sizeLimit.exceeded())
+        throw TransportFailure{Kind::MalformedAnswer, std::nullopt, {}};
 
     if (deadline.expired() == Kind::ConnectTimeout)
         throw TransportFailure{Kind::ConnectTimeout, std::nullopt, {}};
@@ -351,6 +354,10 @@ QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, st
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Qt numbers network-layer errors below 100: an answer cut off mid-body is no answer.
     const bool transportBroke = reply->error() != QNetworkReply::NoError && reply->error() < 100;
+    // A success whose content Qt could not deliver (a decompression it refused, say) is no answer.
+    const bool contentBroke = status.isValid() && isSuccess(status.toInt()) && reply->error() != QNetworkReply::NoError;
+    if (contentBroke && !transportBroke)
+        throw TransportFailure{Kind::MalformedAnswer, std::nullopt, {}};
     if (status.isValid() && !transportBroke)
         co_return Response{status.toInt(), reply->readAll()};
     throw TransportFailure{classify(reply->error()), std::nullopt, reply->errorString()};
@@ -369,18 +376,23 @@ QCoro::Task<QString> ApiService::refreshToken()
     // Its own request without the steps above: no stored token is added and nothing is translated.
     QNetworkRequest request = networkRequest(u"/auth/refresh"_s);
     request.setRawHeader("Authorization", "Bearer " + storedToken->toUtf8());
-    // An explicit empty body gives "Content-Length: 0", which some servers require on a POST.
+    // "Content-Length: 0", which some servers require on a POST, without an upload body: Qt never
+    // reports an empty upload as sent, so its receive deadline would not start.
     request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-    ReplyHolder reply(m_network.post(request, QByteArray()));
+    ReplyHolder reply(m_network.sendCustomRequest(request, "POST"));
     ReplyDeadline deadline(m_scheduler, reply.get(), m_config);
+    const AnswerSizeLimit sizeLimit(reply.get());
     co_await qCoro(reply.get()).waitForFinished();
     deadline.finish();
     if (!self || !reply.get())
         throw ApiFailure(u"Ocurrió un error inesperado."_s);
+    if (sizeLimit.exceeded())
+        throw ApiFailure(u"No se pudo refrescar el token."_s);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 200) {
-        const QJsonValue accessToken = decodeBody(reply->readAll())[u"access_token"_s];
+        const JsonValue accessToken =
+            decodeAnswerBody(reply->readAll()).value_or(JsonValue::undefined())[u"access_token"_s];
         if (!accessToken.isString())
             throw ApiFailure(u"No se pudo refrescar el token."_s);
         SecretRedaction::add(accessToken.toString());
@@ -398,7 +410,7 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QCoro::Task<void> ignoringAnswer(QCoro::Task<QJsonValue> request)
+QCoro::Task<void> ignoringAnswer(QCoro::Task<JsonValue> request)
 {
     co_await std::move(request);
 }

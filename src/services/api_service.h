@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/container.h"
+#include "models/json_value.h"
 #include "services/api_config.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QNetworkAccessManager>
 #include <QObject>
 
@@ -37,12 +36,12 @@ public:
     // prove who the user is (sign-in, registration, password change) must not.
     enum class TokenRenewal { allowed, never };
 
-    QCoro::Task<QJsonValue> get(QString path);
-    QCoro::Task<QJsonValue> post(QString path, QJsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
-    QCoro::Task<QJsonValue> put(QString path, QJsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
-    QCoro::Task<QJsonValue> patch(QString path, QJsonObject data = {});
-    QCoro::Task<QJsonValue> deleteResource(QString path); // the DELETE verb
-    QCoro::Task<QJsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
+    QCoro::Task<JsonValue> get(QString path);
+    QCoro::Task<JsonValue> post(QString path, JsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
+    QCoro::Task<JsonValue> put(QString path, JsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
+    QCoro::Task<JsonValue> patch(QString path, JsonObject data = {});
+    QCoro::Task<JsonValue> deleteResource(QString path); // the DELETE verb
+    QCoro::Task<JsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
 
     const QUrl &baseUrl() const { return m_config.baseUrl; }
     // Requests sent and not yet answered, the fire-and-forget reports among them.
@@ -57,7 +56,7 @@ Q_SIGNALS:
     void requestsSettled();
 
 private:
-    QCoro::Task<QJsonValue> send(Request request);
+    QCoro::Task<JsonValue> send(Request request);
     QCoro::Task<Response> perform(const Request &request, std::optional<QString> bearer);
     QCoro::Task<QString> refreshToken();
     QNetworkRequest networkRequest(const QString &path) const;
@@ -76,6 +75,6 @@ extern const Provider<ApiService> apiServiceProvider;
 QString pathSegment(const QString &value);
 
 // Waits for a request whose answer the caller has no use for; its failure still reaches the caller.
-QCoro::Task<void> ignoringAnswer(QCoro::Task<QJsonValue> request);
+QCoro::Task<void> ignoringAnswer(QCoro::Task<JsonValue> request);
 
 } // namespace sonovela

@@ -6,7 +6,6 @@
 #include "services/player/player_notifier.h"
 #include "services/secure_store.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -19,15 +18,15 @@ const QString accessTokenKey = QString::fromLatin1(tokenKeys::accessToken);
 const QString refreshTokenKey = QString::fromLatin1(tokenKeys::refreshToken);
 
 // A member that is neither absent nor null.
-std::optional<QJsonValue> presentMember(const QJsonValue &answer, const QString &name)
+std::optional<JsonValue> presentMember(const JsonValue &answer, const QString &name)
 {
-    const QJsonValue value = answer.toObject().value(name);
+    const JsonValue value = answer.toObject().value(name);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     return value;
 }
 
-QString registrationFailureText(const QJsonValue &answer)
+QString registrationFailureText(const JsonValue &answer)
 {
     for (const auto &member : {u"error"_s, u"msg"_s}) {
         if (const auto message = presentMember(answer, member))
@@ -69,8 +68,8 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
 {
     QPointer<AuthNotifier> self(this);
     // Bodies are built before the await: GCC 12 miscompiles braced lists inside co_await.
-    const QJsonObject body{{u"email"_s, email}, {u"password"_s, password}};
-    const QJsonValue answer = co_await m_apiService.post(u"/auth/login"_s, body, ApiService::TokenRenewal::never);
+    const JsonObject body{{u"email"_s, email}, {u"password"_s, password}};
+    const JsonValue answer = co_await m_apiService.post(u"/auth/login"_s, body, ApiService::TokenRenewal::never);
     const auto accessToken = presentMember(answer, u"access_token"_s);
     const auto refreshToken = presentMember(answer, u"refresh_token"_s);
     if (!accessToken || !refreshToken || !accessToken->isString() || !refreshToken->isString())
@@ -91,9 +90,9 @@ QCoro::Task<RegistrationResult> AuthNotifier::registerUser(QString username, QSt
                                                            bool isDj)
 {
     try {
-        const QJsonObject body{
+        const JsonObject body{
             {u"username"_s, username}, {u"email"_s, email}, {u"password"_s, password}, {u"is_dj"_s, isDj}};
-        const QJsonValue answer = co_await m_apiService.post(u"/auth/register"_s, body, ApiService::TokenRenewal::never);
+        const JsonValue answer = co_await m_apiService.post(u"/auth/register"_s, body, ApiService::TokenRenewal::never);
         if (answer.isObject() && presentMember(answer, u"user"_s)) {
             const auto message = presentMember(answer, u"message"_s);
             co_return RegistrationResult{true, message ? ApiFailure(*message).messageText() : u"Registro exitoso."_s};
@@ -121,7 +120,7 @@ QCoro::Task<void> AuthNotifier::logout()
 
 QCoro::Task<void> AuthNotifier::changePassword(QString currentPassword, QString newPassword)
 {
-    const QJsonObject body{{u"current_password"_s, currentPassword}, {u"new_password"_s, newPassword}};
+    const JsonObject body{{u"current_password"_s, currentPassword}, {u"new_password"_s, newPassword}};
     co_await m_apiService.put(u"/auth/change-password"_s, body, ApiService::TokenRenewal::never);
 }
 

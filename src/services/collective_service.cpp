@@ -20,24 +20,24 @@ CollectiveService::CollectiveService(ApiService &apiService) : m_apiService(apiS
 
 QCoro::Task<QList<Collective>> CollectiveService::getCollectives()
 {
-    const QJsonValue answer = co_await m_apiService.get(u"/collectives/"_s);
+    const JsonValue answer = co_await m_apiService.get(u"/collectives/"_s);
     co_return readRecordListAnswer<Collective>(answer);
 }
 
 QCoro::Task<Collective> CollectiveService::createCollective(QString name, QString bio, QString password)
 {
-    const QJsonObject body{{u"name"_s, name}, {u"bio"_s, bio}, {u"password"_s, password}};
-    const QJsonValue answer = co_await m_apiService.post(u"/collectives/"_s, body);
+    const JsonObject body{{u"name"_s, name}, {u"bio"_s, bio}, {u"password"_s, password}};
+    const JsonValue answer = co_await m_apiService.post(u"/collectives/"_s, body);
     co_return readRecordAnswer<Collective>(answer);
 }
 
 QCoro::Task<Collective> CollectiveService::updateCollective(qint64 collectiveId, QString bio, QString name,
                                                             QString password)
 {
-    QJsonObject body{{u"name"_s, name}, {u"bio"_s, bio}};
+    JsonObject body{{u"name"_s, name}, {u"bio"_s, bio}};
     if (!password.isEmpty())
         body.insert(u"password"_s, password);
-    const QJsonValue answer = co_await m_apiService.put(collectivePath(collectiveId), body);
+    const JsonValue answer = co_await m_apiService.put(collectivePath(collectiveId), body);
     co_return readRecordMember<Collective>(answer, u"collective"_s);
 }
 
@@ -54,7 +54,7 @@ QCoro::Task<void> CollectiveService::deleteCollective(qint64 collectiveId)
 
 QCoro::Task<void> CollectiveService::joinCollective(qint64 collectiveId, QString password)
 {
-    const QJsonObject body{{u"password"_s, password}};
+    const JsonObject body{{u"password"_s, password}};
     return ignoringAnswer(m_apiService.post(collectivePath(collectiveId) + u"/join"_s, body));
 }
 
@@ -66,7 +66,7 @@ QCoro::Task<void> CollectiveService::kickMember(qint64 collectiveId, qint64 user
 
 QCoro::Task<QList<User>> CollectiveService::getCollectiveMembers(qint64 collectiveId)
 {
-    const QJsonValue answer = co_await m_apiService.get(collectivePath(collectiveId) + u"/members"_s);
+    const JsonValue answer = co_await m_apiService.get(collectivePath(collectiveId) + u"/members"_s);
     co_return readRecordListAnswer<User>(answer);
 }
 

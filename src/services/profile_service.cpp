@@ -10,20 +10,20 @@ namespace sonovela {
 namespace {
 
 // A trimmed text, or null when nothing is left.
-QJsonValue trimmedOrNull(const QString &text)
+JsonValue trimmedOrNull(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(trimmed);
+    return trimmed.isEmpty() ? JsonValue() : JsonValue(trimmed);
 }
 
-QJsonValue socialLinksValue(const SocialLinkList &socialLinks)
+JsonValue socialLinksValue(const SocialLinkList &socialLinks)
 {
-    QJsonObject links;
-    for (const auto &[label, link] : socialLinks) {
-        if (const QString address = link.trimmed(); !address.isEmpty())
-            links.insert(label, address);
+    JsonObject links;
+    for (const auto &[label, address] : socialLinks) {
+        if (const QString trimmed = address.trimmed(); !trimmed.isEmpty())
+            links.insert(label, trimmed);
     }
-    return links.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(links);
+    return links.isEmpty() ? JsonValue() : JsonValue(links);
 }
 
 } // namespace
@@ -32,13 +32,13 @@ ProfileService::ProfileService(ApiService &apiService) : m_apiService(apiService
 
 QCoro::Task<User> ProfileService::getMyProfile()
 {
-    const QJsonValue answer = co_await m_apiService.get(u"/profile/me"_s);
+    const JsonValue answer = co_await m_apiService.get(u"/profile/me"_s);
     co_return readRecordAnswer<User>(answer);
 }
 
 QCoro::Task<std::optional<User>> ProfileService::getPublicDjProfile(qint64 djId)
 {
-    const QJsonValue answer = co_await m_apiService.get(u"/djs/"_s + QString::number(djId) + u"/profile"_s);
+    const JsonValue answer = co_await m_apiService.get(u"/djs/"_s + QString::number(djId) + u"/profile"_s);
     if (answer.isNull())
         co_return std::nullopt;
     co_return readRecordAnswer<User>(answer);
@@ -46,7 +46,7 @@ QCoro::Task<std::optional<User>> ProfileService::getPublicDjProfile(qint64 djId)
 
 QCoro::Task<void> ProfileService::requestDjSync()
 {
-    return ignoringAnswer(m_apiService.post(u"/profile/me/dj/sync-sessions"_s, QJsonObject()));
+    return ignoringAnswer(m_apiService.post(u"/profile/me/dj/sync-sessions"_s, JsonObject()));
 }
 
 QCoro::Task<void> ProfileService::uploadProfilePicture(PickedFile file)
@@ -56,20 +56,20 @@ QCoro::Task<void> ProfileService::uploadProfilePicture(PickedFile file)
 
 QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, SocialLinkList socialLinks)
 {
-    const QJsonObject body{
+    const JsonObject body{
         {u"bio"_s, trimmedOrNull(bio)}, {u"is_dj"_s, isDj}, {u"social_links"_s, socialLinksValue(socialLinks)}};
     return ignoringAnswer(m_apiService.put(u"/profile/me"_s, body));
 }
 
 QCoro::Task<void> ProfileService::updateDriveLink(QString driveFolderLink)
 {
-    const QJsonObject body{{u"drive_folder_link"_s, trimmedOrNull(driveFolderLink)}};
+    const JsonObject body{{u"drive_folder_link"_s, trimmedOrNull(driveFolderLink)}};
     return ignoringAnswer(m_apiService.put(u"/profile/me/dj/drive-link"_s, body));
 }
 
 QCoro::Task<void> ProfileService::updateRatingVisibility(bool isPublic)
 {
-    const QJsonObject body{{u"is_public"_s, isPublic}};
+    const JsonObject body{{u"is_public"_s, isPublic}};
     return ignoringAnswer(m_apiService.put(u"/profile/me/dj/settings/rating-visibility"_s, body));
 }
 

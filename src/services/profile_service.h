@@ -15,8 +15,10 @@ namespace sonovela {
 class ApiService;
 struct PickedFile;
 
-// Social links as sent: label and address, in the order the user put them.
-using SocialLinkList = QList<std::pair<QString, QString>>;
+// A social link as one row of the edit screen: its label and its address.
+using SocialLinkRow = std::pair<QString, QString>;
+// Social links as sent, in the order the user put them.
+using SocialLinkList = QList<SocialLinkRow>;
 
 // The signed-in user's profile and DJ settings, and DJs' public profiles. Answers of the
 // updates are ignored; failures reach the caller.
@@ -30,8 +32,10 @@ public:
     // Asks the server to take the DJ's sessions from the drive folder again.
     QCoro::Task<void> requestDjSync();
     QCoro::Task<void> uploadProfilePicture(PickedFile file);
-    // The biography and the addresses are sent trimmed, the links in their order; an empty biography
-    // is sent as null, empty addresses are left out, and no address at all is null.
+    // socialLinks: the rows in their order, which the server keeps. The biography and the
+    // addresses are sent trimmed; an empty biography is sent as null, empty addresses are left
+    // out, a label given again replaces the earlier row's address in its place, and no address at
+    // all is null.
     QCoro::Task<void> updateProfile(QString bio, bool isDj, SocialLinkList socialLinks);
     // Sent trimmed; an empty link as null.
     QCoro::Task<void> updateDriveLink(QString driveFolderLink);

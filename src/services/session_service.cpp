@@ -3,6 +3,7 @@
 #include "models/answer_reader.h"
 #include "services/api_failure.h"
 #include "services/api_service.h"
+#include "services/session_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,26 +11,10 @@ namespace sonovela {
 
 namespace {
 
-// A list answer is a bare array or an object holding the array under "data".
-template<typename Record>
-QList<Record> parseSessionList(const QJsonValue &data)
-{
-    if (data.isArray())
-        return readRecordArray<Record>(data.toArray());
-    if (const QJsonValue wrapped = data.toObject().value(u"data"_s); wrapped.isArray()) {
-        try {
-            return readRecordArray<Record>(wrapped.toArray());
-        } catch (const RecordTypeError &error) {
-            throw error.insideMember(u"data");
-        }
-    }
-    throw ApiFailure(u"Formato de respuesta inesperado. Se esperaba una lista."_s);
-}
-
 template<typename Record>
 QCoro::Task<QList<Record>> fetchSessionList(ApiService &api, QString path)
 {
-    const QJsonValue answer = co_await api.get(std::move(path));
+    const JsonValue answer = co_await api.get(std::move(path));
     co_return parseSessionList<Record>(answer);
 }
 
@@ -45,7 +30,7 @@ QString reportPath(const QString &sessionId, const QString &report)
 
 // Waits for a report and drops whatever failure it ends with. It holds nothing of its
 // caller, so the caller may go away while the request runs.
-QCoro::Task<void> withoutFailures(QCoro::Task<QJsonValue> report)
+QCoro::Task<void> withoutFailures(QCoro::Task<JsonValue> report)
 {
     try {
         co_await std::move(report);
@@ -89,46 +74,46 @@ QCoro::Task<QList<StartedSession>> SessionService::getStartedSessions()
 
 QCoro::Task<DetailedSession> SessionService::getSessionDetails(QString sessionId)
 {
-    const QJsonValue answer = co_await m_apiService.get(sessionPath(sessionId) + u"/details"_s);
+    const JsonValue answer = co_await m_apiService.get(sessionPath(sessionId) + u"/details"_s);
     co_return readRecordAnswer<DetailedSession>(answer);
 }
 
-QCoro::Task<QJsonObject> SessionService::voteForSession(QString sessionId, int stars)
+QCoro::Task<JsonObject> SessionService::voteForSession(QString sessionId, int stars)
 {
-    const QJsonObject body{{u"stars"_s, stars}};
-    const QJsonValue answer = co_await m_apiService.post(sessionPath(sessionId) + u"/vote"_s, body);
+    const JsonObject body{{u"stars"_s, stars}};
+    const JsonValue answer = co_await m_apiService.post(sessionPath(sessionId) + u"/vote"_s, body);
     co_return answerObject(answer);
 }
 
 QCoro::Task<DetailedSession> SessionService::updateSessionGenre(QString sessionId, QString genre)
 {
-    const QJsonObject body{{u"genre"_s, genre}};
-    const QJsonValue answer = co_await m_apiService.patch(sessionPath(sessionId), body);
+    const JsonObject body{{u"genre"_s, genre}};
+    const JsonValue answer = co_await m_apiService.patch(sessionPath(sessionId), body);
     co_return readRecordMember<DetailedSession>(answer, u"session"_s);
 }
 
 QCoro::Task<std::optional<QString>> SessionService::getStreamUrl(QString driveFileId)
 {
     static const JsonKey streamUrl(u"stream_url"_s);
-    const QJsonValue answer = co_await m_apiService.get(u"/sessions/stream_url/"_s + pathSegment(driveFileId));
+    const JsonValue answer = co_await m_apiService.get(u"/sessions/stream_url/"_s + pathSegment(driveFileId));
     co_return JsonReader(answerObject(answer)).optionalText(streamUrl);
 }
 
 QCoro::Task<void> SessionService::recordSessionInteraction(QString sessionId, QString interactionType)
 {
-    const QJsonObject body{{u"interaction_type"_s, interactionType}};
+    const JsonObject body{{u"interaction_type"_s, interactionType}};
     return withoutFailures(m_apiService.post(reportPath(sessionId, u"interaction"_s), body));
 }
 
 QCoro::Task<void> SessionService::updateSessionProgress(QString sessionId, qint64 progressMs)
 {
-    const QJsonObject body{{u"progress_ms"_s, progressMs}};
+    const JsonObject body{{u"progress_ms"_s, progressMs}};
     return withoutFailures(m_apiService.post(reportPath(sessionId, u"progress"_s), body));
 }
 
 QCoro::Task<void> SessionService::markSessionAsCompleted(QString sessionId)
 {
-    return withoutFailures(m_apiService.post(reportPath(sessionId, u"completed"_s), QJsonObject()));
+    return withoutFailures(m_apiService.post(reportPath(sessionId, u"completed"_s), JsonObject()));
 }
 
 const Provider<SessionService> sessionServiceProvider{

@@ -3,10 +3,10 @@
 #include "core/container.h"
 #include "models/anonymized_session.h"
 #include "models/detailed_session.h"
+#include "models/json_value.h"
 #include "models/started_session.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 
 #include <optional>
@@ -28,7 +28,7 @@ public:
     QCoro::Task<QList<DetailedSession>> getMyOwnDjSessions();
     QCoro::Task<QList<StartedSession>> getStartedSessions();
     QCoro::Task<DetailedSession> getSessionDetails(QString sessionId);
-    QCoro::Task<QJsonObject> voteForSession(QString sessionId, int stars);
+    QCoro::Task<JsonObject> voteForSession(QString sessionId, int stars);
     QCoro::Task<DetailedSession> updateSessionGenre(QString sessionId, QString genre);
     // None when the answer has no "stream_url".
     QCoro::Task<std::optional<QString>> getStreamUrl(QString driveFileId);

@@ -13,6 +13,8 @@ Dialog {
 
     property string confirmText
     property string cancelText: "Cancelar"
+    // A dialog that only informs has its one confirming button.
+    property bool showsCancel: true
     // The confirming button's fill; a flat confirming button shows it as its text colour.
     property color confirmColor: AppTheme.primary
     property bool confirmFlat: false
@@ -84,6 +86,7 @@ Dialog {
                 Button {
                     id: cancelButton
                     objectName: "dialogCancel"
+                    visible: root.showsCancel
                     flat: true
                     enabled: !root.busy
                     focusPolicy: Qt.TabFocus

@@ -67,6 +67,7 @@ Item {
         parent: Overlay.overlay
         // The window's background is transparent for the backdrop; a sheet needs its own.
         Material.background: AppTheme.cardColor
+        Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
         onOpened: galleryRow.forceActiveFocus()
 
         ColumnLayout {

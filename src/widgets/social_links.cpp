@@ -1,8 +1,5 @@
 #include "widgets/social_links.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -25,21 +22,10 @@ constexpr std::array iconRules{
     IconRule{u"web", u"public"},             IconRule{u"página", u"public"},
 };
 
-QString textForm(const QJsonValue &value)
+// A text as it stands; any other value as its compact JSON.
+QString textForm(const JsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    default: {
-        // A scalar is written as the single element of an array, then unwrapped.
-        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        return QString::fromUtf8(json.mid(1, json.size() - 2));
-    }
-    }
+    return value.isString() ? value.toString() : QString::fromUtf8(value.toJson());
 }
 
 } // namespace
@@ -75,9 +61,8 @@ QList<SocialLink> socialLinksOf(const User &user)
     QList<SocialLink> links;
     if (!user.socialLinks())
         return links;
-    const QJsonObject &record = *user.socialLinks();
-    for (auto link = record.begin(); link != record.end(); ++link)
-        links.append({link.key(), textForm(link.value())});
+    for (const auto &[name, value] : *user.socialLinks())
+        links.append({name, textForm(value)});
     return links;
 }
 

@@ -23,7 +23,6 @@
 #include "subscription_waits.h"
 #include "test_environment.h"
 
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -346,10 +345,15 @@ private Q_SLOTS:
         const User saved = await(profiles.getMyProfile());
         QCOMPARE(saved.bio(), std::optional<QString>(u"Sesiones largas al amanecer."_s));
         QCOMPARE(saved.driveFolderLink(), std::optional<QString>(u"https://drive.google.com/drive/folders/carpeta-e2e"_s));
-        const QJsonObject links = saved.socialLinks().value_or(QJsonObject());
+        const JsonObject links = saved.socialLinks().value_or(JsonObject());
         QCOMPARE(links.value(u"Mixcloud"_s).toString(), u"https://www.mixcloud.com/amanecer"_s);
         QCOMPARE(links.value(u"Link %1"_s.arg(firstNew + 2)).toString(), u"bandcamp.com/amanecer"_s);
         QCOMPARE(links.value(u"instagram"_s).toString(), u"https://example.org/dj_demo/instagram"_s);
+        // The new rows come back last, in the order they were added.
+        QStringList labels;
+        for (auto link = links.begin(); link != links.end(); ++link)
+            labels << link.key();
+        QCOMPARE(labels.mid(labels.size() - 2), QStringList({u"Mixcloud"_s, u"Link %1"_s.arg(firstNew + 2)}));
 
         // The password changes; this sign-in stays and renews, the new password signs in.
         PasswordChangeViewModel password;

@@ -2,6 +2,7 @@
 #include "fake_notifications.h"
 #include "listening_fixtures.h"
 #include "models/detailed_session.h"
+#include "models/json_parser.h"
 #include "services/auth_service.h"
 #include "services/desktop/desktop_window.h"
 #include "services/desktop/mpris_service.h"
@@ -17,7 +18,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(player().state().votableSessionId);
         const QByteArray details = detailsJson(1, u"Amanecer en Ibiza"_s, u"dj_alba"_s,
                                                u"https://cdn.example.com/alba.jpg"_s, false);
-        await(player().discoverCurrentSession(DetailedSession::fromJson(QJsonDocument::fromJson(details).object())));
+        await(player().discoverCurrentSession(DetailedSession::fromJson(parseJson(details).value.toObject())));
         QTRY_VERIFY(!listener->valuesOf(u"Metadata"_s).isEmpty()
                     && asMap(listener->valuesOf(u"Metadata"_s).last()).value(u"xesam:title"_s) == u"Amanecer en Ibiza"_s);
         // Every announcement before the reveal kept to the placeholder.

@@ -76,8 +76,6 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
 
         QVERIFY(showScreen(screenType));
-        // Known gap: the DJ switch (a SwitchDelegate) does not reach the AT-SPI bus as a check box.
-        QEXPECT_FAIL("registration", "the DJ switch is not heard as a check box yet", Abort);
         QCOMPARE(heardInputsAndButtons(), expected);
     }
 };

@@ -6,6 +6,7 @@
 
 #include <QQuickItem>
 
+#include <functional>
 #include <memory>
 
 namespace sonovela::testing {
@@ -19,18 +20,25 @@ protected:
 
     [[nodiscard]] bool startScreens(Start start = Start::signedOut)
     {
+        return startScreens([start](TestEnvironment &fresh) { return start == Start::signedOut || fresh.startSignedIn(); });
+    }
+
+    // The same with a set-up of the test's own (a sign-in as someone, answers, overrides), run on
+    // the fresh environment before the harness opens; false when it failed.
+    [[nodiscard]] bool startScreens(const std::function<bool(TestEnvironment &)> &prepare)
+    {
         env = std::make_unique<TestEnvironment>();
-        if (start == Start::signedIn && !env->startSignedIn())
+        if (!prepare(*env))
             return false;
         harness = std::make_unique<ScreenHarness>(env->container);
         return true;
     }
 
-    // Shows a type of the module filling the window and keeps it as `screen`; nullptr when it
-    // cannot be built.
-    QQuickItem *showScreen(const QString &type)
+    // Shows a type of the module filling the window, with these initial properties, and keeps it
+    // as `screen`; nullptr when it cannot be built.
+    QQuickItem *showScreen(const QString &type, const QVariantMap &properties = {})
     {
-        screen = harness->showScreen(type);
+        screen = harness->showScreen(type, properties);
         return screen;
     }
 

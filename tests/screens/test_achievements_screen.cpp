@@ -1,5 +1,5 @@
 #include "collective_fixtures.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 
 #include <QTest>
@@ -10,12 +10,9 @@ using namespace sonovela::testing;
 
 // The achievements grid on the real QML: lit cards with their picture or trophy, dimmed cards
 // behind a padlock whose picture is never asked for.
-class TestAchievementsScreen : public QObject {
+class TestAchievementsScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     QString iconUrl(const QString &path) const { return env->server.baseUrl().toString() + path; }
 
@@ -46,16 +43,10 @@ class TestAchievementsScreen : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAs(*env, userJson(1, u"ana"_s)));
-        harness = std::make_unique<ScreenHarness>(env->container);
+        QVERIFY(startScreens([](TestEnvironment &fresh) { return startSignedInAs(fresh, userJson(1, u"ana"_s)); }));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void litAndLockedCardsInCatalogueOrder()
     {
@@ -68,7 +59,7 @@ private Q_SLOTS:
         env->server.answer("GET", u"/achievements/my-unlocked"_s, 200,
                            jsonArray({achievementJson(1, u"Primera escucha"_s), achievementJson(2, u"Sin icono"_s),
                                       achievementJson(4, u"Roto"_s)}));
-        screen = harness->showScreen(u"AchievementsScreen"_s);
+        showScreen(u"AchievementsScreen"_s);
         QVERIFY(screen);
         QVERIFY(showsText(screen, u"Mis Logros"_s));
         QTRY_COMPARE(cards().size(), 4);
@@ -117,7 +108,7 @@ private Q_SLOTS:
         env->server.answer("GET", u"/achievements/my-unlocked"_s, unlockedStatus,
                            unlockedStatus == 200 ? jsonArray({achievementJson(1, u"Uno"_s)})
                                                  : QByteArray(R"({"error":"Servicio no disponible"})"));
-        screen = harness->showScreen(u"AchievementsScreen"_s);
+        showScreen(u"AchievementsScreen"_s);
         QVERIFY(screen);
 
         QTRY_VERIFY(showsText(screen, text));

@@ -1,6 +1,6 @@
 #include "collective_fixtures.h"
 #include "core/core_providers.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 
 #include <QJsonObject>
@@ -20,18 +20,15 @@ const QString collectivePath = u"/collectives/3"_s;
 
 // The create and edit screens on the real QML, and the deletion dialog that only "Cancelar" or
 // the collective's exact name closes.
-class TestCollectiveFormScreens : public QObject {
+class TestCollectiveFormScreens : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     QQuickWindow *window() const { return harness->window(); }
 
     void showEditScreen()
     {
-        screen = harness->showScreen(u"EditCollectiveScreen"_s);
+        showScreen(u"EditCollectiveScreen"_s);
         QVERIFY(screen);
         screen->setProperty("collective", QVariantMap{{u"id"_s, 3}, {u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s},
                                                       {u"imageUrl"_s, QString()}});
@@ -51,20 +48,14 @@ class TestCollectiveFormScreens : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAs(*env, userJson(10, u"fundadora"_s)));
-        harness = std::make_unique<ScreenHarness>(env->container);
+        QVERIFY(startScreens([](TestEnvironment &fresh) { return startSignedInAs(fresh, userJson(10, u"fundadora"_s)); }));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void createShowsBothErrorsAtOnceAndSendsNothing()
     {
-        screen = harness->showScreen(u"CreateCollectiveScreen"_s);
+        showScreen(u"CreateCollectiveScreen"_s);
         QVERIFY(screen);
         for (const QString &text : {u"Crear Nuevo Colectivo"_s, u"Nombre del Colectivo"_s, u"Descripción corta"_s,
                                     u"Clave de Acceso"_s, u"Crear Colectivo"_s})
@@ -85,7 +76,7 @@ private Q_SLOTS:
     {
         env->server.answer("POST", u"/collectives/"_s, 201, collectiveJson(8, u"Bajo Cero"_s, 10));
         QSignalSpy popsToFirst(&env->container.read(navigatorProvider), &Navigator::popToFirstRequested);
-        screen = harness->showScreen(u"CreateCollectiveScreen"_s);
+        showScreen(u"CreateCollectiveScreen"_s);
         QVERIFY(screen);
         typeText(window(), u" Bajo Cero "_s);
         QTest::keyClick(window(), Qt::Key_Tab);

@@ -1,7 +1,7 @@
 #include "core/core_providers.h"
 #include "dj_fixtures.h"
 #include "fake_url_launcher.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -27,22 +27,17 @@ QByteArray pngPicture()
 
 } // namespace
 
-class TestDjProfileScreen : public QObject {
+class TestDjProfileScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
     FakeUrlLauncher *launcher = nullptr;
-    QQuickItem *screen = nullptr;
 
     void show(int status, const QByteArray &body, const QVariantMap &arguments = {{u"djId"_s, 5}})
     {
         env->server.answer("GET", u"/djs/5/profile"_s, status, body);
-        screen = harness->showScreen(u"DjProfileScreen"_s, arguments);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"DjProfileScreen"_s, arguments));
     }
 
-    QQuickItem *item(const QString &name) const { return findItem(screen, name); }
     QObject *halo() const { return screen->property("halo").value<QObject *>(); }
 
     QList<QQuickItem *> haloRings() const
@@ -58,16 +53,13 @@ class TestDjProfileScreen : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        launcher = &installFakeUrlLauncher(env->container);
-        harness = std::make_unique<ScreenHarness>(env->container);
+        QVERIFY(startScreens([this](TestEnvironment &fresh) {
+            launcher = &installFakeUrlLauncher(fresh.container);
+            return true;
+        }));
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void vipProfileShowsEverythingAndItsHaloPulses()
     {

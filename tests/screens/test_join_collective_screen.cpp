@@ -1,6 +1,6 @@
 #include "collective_fixtures.h"
 #include "core/core_providers.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 
 #include <QJsonObject>
@@ -20,12 +20,9 @@ const QString joinPath = u"/collectives/9/join"_s;
 
 // The join screen and its dialog on the real QML: a key dialog for an ordinary collective, a
 // confirmation for the main one, both modal, centred and driven by the keyboard.
-class TestJoinCollectiveScreen : public QObject {
+class TestJoinCollectiveScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     QQuickWindow *window() const { return harness->window(); }
 
@@ -61,23 +58,16 @@ class TestJoinCollectiveScreen : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAs(*env, userJson(1, u"ana"_s)));
+        QVERIFY(startScreens([](TestEnvironment &fresh) { return startSignedInAs(fresh, userJson(1, u"ana"_s)); }));
         env->server.enqueue("GET", u"/c1.svg"_s, pictureAnswer());
         env->server.answer("GET", u"/collectives/"_s, 200,
                            jsonArray({collectiveJson(1, u"Sonovela"_s, 0, u"El principal"_s, env->server.baseUrl().toString() + u"/c1.svg"_s),
                                       collectiveJson(9, u"Vinilo"_s, 3)}));
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"JoinCollectiveScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"JoinCollectiveScreen"_s));
         QTRY_COMPARE(rows().size(), 2);
     }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void listsTheCollectivesWithTheirDescriptionOrItsAbsence()
     {

@@ -1,6 +1,6 @@
 #include "collective_fixtures.h"
 #include "core/core_providers.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 
 #include <QPointer>
@@ -20,24 +20,20 @@ const QByteArray graves = collectiveJson(3, u"Los Graves"_s, 10, u"Bajos profund
 
 // The collective screen on the real QML: what the creator and a plain member see, and the
 // expel dialog, which a tap outside or Escape answers with no.
-class TestManageCollectiveScreen : public QObject {
+class TestManageCollectiveScreen : public QObject, private ScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     QQuickWindow *window() const { return harness->window(); }
 
     void openAs(qint64 viewer, const std::optional<QByteArray> &collective = graves)
     {
-        env->server.enqueue("GET", membersPath,
-                            {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s), userJson(12, u"luna"_s)})});
-        env->server.enqueue("GET", membersPath, {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(12, u"luna"_s)})});
-        QVERIFY(startSignedInAs(*env, userJson(viewer, u"viewer"_s, collective)));
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"ManageCollectiveScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(startScreens([&](TestEnvironment &fresh) {
+            fresh.server.enqueue("GET", membersPath,
+                                 {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s), userJson(12, u"luna"_s)})});
+            fresh.server.enqueue("GET", membersPath, {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(12, u"luna"_s)})});
+            return startSignedInAs(fresh, userJson(viewer, u"viewer"_s, collective));
+        }));
+        QVERIFY(showScreen(u"ManageCollectiveScreen"_s));
     }
 
     QList<QQuickItem *> rows()
@@ -70,13 +66,7 @@ class TestManageCollectiveScreen : public QObject {
     static bool isClosed(const QPointer<QObject> &dialog) { return !dialog || !dialog->property("visible").toBool(); }
 
 private Q_SLOTS:
-    void init() { env = std::make_unique<TestEnvironment>(); }
-
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void theCreatorSeesTheAdministration()
     {
@@ -110,12 +100,12 @@ private Q_SLOTS:
     void aMemberWithAPictureShowsItAndOneWithoutThePersonIcon()
     {
         const QString picture = u"http://127.0.0.1:1/kiko.jpg"_s;
-        env->server.enqueue("GET", membersPath,
-                            {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s, std::nullopt, picture)})});
-        QVERIFY(startSignedInAs(*env, userJson(10, u"viewer"_s, graves)));
-        harness = std::make_unique<ScreenHarness>(env->container);
-        screen = harness->showScreen(u"ManageCollectiveScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(startScreens([&picture](TestEnvironment &fresh) {
+            fresh.server.enqueue("GET", membersPath,
+                                 {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s, std::nullopt, picture)})});
+            return startSignedInAs(fresh, userJson(10, u"viewer"_s, graves));
+        }));
+        QVERIFY(showScreen(u"ManageCollectiveScreen"_s));
         QTRY_COMPARE(rows().size(), 2);
         QObject *withoutPicture = findByType(rows()[0], u"CircleAvatar");
         QObject *withPicture = findByType(rows()[1], u"CircleAvatar");
@@ -176,8 +166,8 @@ private Q_SLOTS:
 
     void enterExpelsAndTheCountFollows()
     {
-        env->server.answer("DELETE", membersPath + u"/11"_s, 200, R"({"message":"Miembro expulsado."})");
         openAs(10);
+        env->server.answer("DELETE", membersPath + u"/11"_s, 200, R"({"message":"Miembro expulsado."})");
         QTRY_COMPARE(rows().size(), 3);
         QSignalSpy messages(&env->container.read(messengerProvider), &Messenger::messageRequested);
         QPointer<QObject> dialog = openExpelDialogOnRow(1);

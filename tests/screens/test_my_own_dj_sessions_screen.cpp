@@ -1,5 +1,5 @@
 #include "dj_fixtures.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 
 #include <QTest>
@@ -8,20 +8,16 @@ using namespace Qt::StringLiterals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
-class TestMyOwnDjSessionsScreen : public QObject {
+class TestMyOwnDjSessionsScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
     Subscription<std::optional<User>> profile;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     void show(const QList<QByteArray> &answers)
     {
         for (const QByteArray &answer : answers)
             env->server.answer("GET", ownSessionsPath, 200, answer);
-        screen = harness->showScreen(u"MyOwnDjSessionsScreen"_s);
-        QVERIFY(screen);
+        QVERIFY(showScreen(u"MyOwnDjSessionsScreen"_s));
     }
 
     QList<QQuickItem *> cards() const { return shownRows(findItem(screen, u"sessionList"_s)); }
@@ -47,17 +43,17 @@ class TestMyOwnDjSessionsScreen : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAsDj(*env));
-        QVERIFY(holdLoadedProfile(*env, profile));
-        harness = std::make_unique<ScreenHarness>(env->container);
+        QVERIFY(startScreens([this](TestEnvironment &fresh) {
+            return startSignedInAsDj(fresh) && holdLoadedProfile(fresh, profile);
+        }));
     }
 
+    // The screen goes first, then the profile it may watch, then the environment.
     void cleanup()
     {
         harness.reset();
         profile = {};
-        env.reset();
+        finishScreens();
     }
 
     void cardsShowGenreAverageAndStatus()

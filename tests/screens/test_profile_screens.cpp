@@ -1,12 +1,11 @@
 #include "core/core_providers.h"
 #include "features/profile/user_argument.h"
+#include "models/json_parser.h"
 #include "record_json_samples.h"
 #include "screen_fixture.h"
 #include "service_test_support.h"
 #include "services/secure_store.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QAccessible>
 #include <QTest>
@@ -73,7 +72,7 @@ class TestProfileScreens : public QObject, private ScreenFixture {
         signInAs(user);
         QQuickItem *screen = harness->showScreen(u"EditProfileScreen"_s);
         if (screen)
-            screen->setProperty("user", userArgument(User::fromJson(QJsonDocument::fromJson(user).object())));
+            screen->setProperty("user", userArgument(User::fromJson(parseJson(user).value.toObject())));
         return screen;
     }
 
@@ -238,10 +237,23 @@ private Q_SLOTS:
         QVERIFY(findItem(screen, u"noSocialLinks"_s)->isVisible());
         QVERIFY(!findItem(screen, u"djSettings"_s)->isVisible());
         QQuickItem *add = findItem(screen, u"addSocialLink"_s);
+        QStringList typed;
         for (int added = 0; added < 5; ++added) {
             scrollIntoView(add);
             click(harness->window(), add);
+            // The new row takes the focus, so what is typed next is its address.
+            typed << u"https://red%1.example"_s.arg(added);
+            typeText(harness->window(), typed.last());
         }
+        QStringList addresses;
+        QList<QQuickItem *> pending{screen};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->objectName() == u"socialLinkField"_s)
+                addresses << item->property("address").toString();
+            pending << item->childItems();
+        }
+        QCOMPARE(addresses, typed);
         QVERIFY(!findItem(screen, u"addSocialLink"_s)->isVisible());
         QVERIFY(!findItem(screen, u"noSocialLinks"_s)->isVisible());
         QVERIFY(showsText(screen, u"URL Nueva Red"_s));
@@ -266,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(showsText(popupItem,
                           u"4. En 'Acceso general', cámbialo a <b>'Cualquier persona con el enlace'</b>. ¡Este es el paso más importante!"_s));
         QVERIFY(showsText(popupItem, u"7. Guarda los cambios y, en tu perfil, pulsa 'Sincronizar Sesiones'."_s));
-        click(harness->window(), findItem(popupItem, u"understoodButton"_s));
+        click(harness->window(), findItem(popupItem, u"dialogConfirm"_s));
         QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 

@@ -35,7 +35,7 @@ private Q_SLOTS:
 
     void djSwitchTogglesTheValueAndItsIcon()
     {
-        QQuickItem *icon = item(u"djIcon"_s);
+        QQuickItem *icon = findItem(item(u"djSwitch"_s), u"switchRowIcon"_s);
         QCOMPARE(icon->property("name").toString(), u"person_search"_s);
         click(harness->window(), item(u"djSwitch"_s));
         QCOMPARE(icon->property("name").toString(), u"album"_s);

@@ -1,7 +1,7 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
 #include "record_json_samples.h"
-#include "screen_harness.h"
+#include "screen_fixture.h"
 #include "service_test_support.h"
 
 #include <QSignalSpy>
@@ -24,34 +24,22 @@ QByteArray rankedSessionJson(int id, const QByteArray &ownVote)
 } // namespace
 
 // The TOP 10 tab on the real QML, offscreen.
-class TestTop10Screen : public QObject {
+class TestTop10Screen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<ScreenHarness> harness;
-    QQuickItem *screen = nullptr;
 
     void show(int status, const QByteArray &body)
     {
         env->server.answer("GET", u"/sessions/top10"_s, status, body);
-        screen = harness->showScreen(u"Top10Screen"_s);
+        showScreen(u"Top10Screen"_s);
         QVERIFY(screen);
     }
     QList<QQuickItem *> cards() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->startSignedIn());
-        harness = std::make_unique<ScreenHarness>(env->container);
-    }
+    void init() { QVERIFY(startScreens(Start::signedIn)); }
 
-    void cleanup()
-    {
-        harness.reset();
-        env.reset();
-    }
+    void cleanup() { finishScreens(); }
 
     void ranksTheCardsInTheServersOrder()
     {

@@ -138,6 +138,13 @@ void FakeHttpServer::handle(const QByteArray &method, const QString &path, Handl
     m_state->handlers[{method, path}] = std::move(handler);
 }
 
+void FakeHttpServer::answerAfterRelease(const QByteArray &method, const QString &path, int status, const QByteArray &json)
+{
+    handle(method, path, [status, json](const Request &, Answer &answer) {
+        answer = {.status = status, .body = json, .held = true};
+    });
+}
+
 void FakeHttpServer::release()
 {
     {

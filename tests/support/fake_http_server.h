@@ -59,6 +59,8 @@ public:
     QUrl baseUrl() const;
     int port() const;
 
+    // Answers are served in order, the last one repeating: one queued behind an earlier answer to the
+    // same route waits its turn.
     void enqueue(const QByteArray &method, const QString &path, Answer answer);
     // JSON answer shortcut.
     void answer(const QByteArray &method, const QString &path, int status, const QByteArray &json);
@@ -66,6 +68,9 @@ public:
     using Handler = std::function<void(const Request &, Answer &)>;
     void handle(const QByteArray &method, const QString &path, Handler handler);
 
+    // Every request to the route, from now on and whatever was queued for it, gets this JSON answer
+    // only after release().
+    void answerAfterRelease(const QByteArray &method, const QString &path, int status, const QByteArray &json);
     void release();
 
     QList<Request> requests() const;

@@ -19,7 +19,7 @@ TestEnvironment::TestEnvironment()
         auto config = std::make_unique<ApiConfig>();
         config->baseUrl = baseUrl;
         config->connectTimeout = requestTimeout;
-        config->receiveTimeout = requestTimeout;
+        config->receiveTimeout = receiveTimeout.value_or(requestTimeout);
         return config;
     });
     container.overrideWith(schedulerProvider, [this](Container &) {

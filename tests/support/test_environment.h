@@ -26,6 +26,8 @@ public:
     // The API client's connect and receive time-outs, on the manual clock. Tests that move the
     // clock far without serving the network set them longer, so requests are not cut.
     Milliseconds requestTimeout{15000};
+    // The receive time-out alone, for tests that tell the two deadlines apart.
+    std::optional<Milliseconds> receiveTimeout;
     Container container;
     ManualScheduler *scheduler = nullptr;
     MemorySecureStore *store = nullptr;

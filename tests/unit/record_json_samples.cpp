@@ -1,5 +1,9 @@
 #include "record_json_samples.h"
 
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
 namespace sonovela::samples {
 
 const QByteArray fullUser = R"({
@@ -43,5 +47,30 @@ const QByteArray fullAchievement = R"({
     "achievement_type": "oyente", "icon_url": "https://cdn.example.com/a/5.png",
     "unlock_percentage": 12.5, "is_implemented": true, "unlocked_at": "2024-05-01T18:30:00Z", "points": 50
 })";
+
+// Not alphabetical, and a label given twice: the later link wins, in the label's first place.
+void addSocialLinkOrderRows()
+{
+    QTest::addColumn<QByteArray>("links");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("not alphabetical")
+        << QByteArray("{\"youtube\": \"https://youtube.com/@n\", \"instagram\": \"https://instagram.com/n\", "
+                      "\"web\": \"https://n.example\"}")
+        << QStringList{u"youtube https://youtube.com/@n"_s, u"instagram https://instagram.com/n"_s,
+                       u"web https://n.example"_s};
+    QTest::newRow("a repeated label keeps the later link")
+        << QByteArray("{\"web\": \"https://old.example\", \"tiktok\": \"https://tiktok.com/@n\", "
+                      "\"web\": \"https://new.example\"}")
+        << QStringList{u"web https://new.example"_s, u"tiktok https://tiktok.com/@n"_s};
+    QTest::newRow("empty") << QByteArray("{}") << QStringList();
+}
+
+QStringList socialLinkRows(const User &user)
+{
+    QStringList rows;
+    for (const auto &[name, address] : user.socialLinks().value_or(JsonObject()))
+        rows.append(name + u' ' + address.toString());
+    return rows;
+}
 
 } // namespace sonovela::samples

@@ -1,11 +1,11 @@
 #include "core/core_providers.h"
+#include "json_printing.h"
+#include "models/json_parser.h"
 #include "services/api_failure.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
 #include "test_environment.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -19,7 +19,7 @@ namespace {
 
 const QString cannotConnect = u"Exception: No se pudo conectar con el servidor."_s;
 
-QCoro::Task<QJsonValue> call(ApiService &api, const QByteArray &method, const QString &path,
+QCoro::Task<JsonValue> call(ApiService &api, const QByteArray &method, const QString &path,
                              ApiService::TokenRenewal renewal)
 {
     if (method == "GET")
@@ -119,27 +119,86 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QJsonValue>("expected");
+        QTest::addColumn<JsonValue>("expected");
 
-        QTest::newRow("200 object") << 200 << QByteArray(R"({"ok":true})") << QJsonValue(QJsonObject{{u"ok"_s, true}});
-        QTest::newRow("200 array") << 200 << QByteArray("[1,2]") << QJsonValue(QJsonArray{1, 2});
-        QTest::newRow("201 object") << 201 << QByteArray(R"({"id":7})") << QJsonValue(QJsonObject{{u"id"_s, 7}});
-        QTest::newRow("204 no content") << 204 << QByteArray() << QJsonValue(QJsonValue::Null);
+        QTest::newRow("200 object") << 200 << QByteArray(R"({"ok":true})") << JsonValue(JsonObject{{u"ok"_s, true}});
+        QTest::newRow("200 array") << 200 << QByteArray("[1,2]") << JsonValue(JsonArray{1, 2});
+        QTest::newRow("201 object") << 201 << QByteArray(R"({"id":7})") << JsonValue(JsonObject{{u"id"_s, 7}});
+        QTest::newRow("204 no content") << 204 << QByteArray() << JsonValue();
         QTest::newRow("200 bare string") << 200 << QByteArray("\"https://audio.example/x\"")
-                                         << QJsonValue(u"https://audio.example/x"_s);
-        QTest::newRow("200 bare number") << 200 << QByteArray("12") << QJsonValue(12);
-        QTest::newRow("200 text that is not JSON") << 200 << QByteArray("hola") << QJsonValue(u"hola"_s);
+                                         << JsonValue(u"https://audio.example/x"_s);
+        QTest::newRow("200 bare number") << 200 << QByteArray("12") << JsonValue(12);
+        QTest::newRow("200 text that is not JSON") << 200 << QByteArray("hola") << JsonValue(u"hola"_s);
     }
 
     void successStatusesDeliverTheDecodedBody()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(QJsonValue, expected);
+        QFETCH(JsonValue, expected);
 
         TestEnvironment env;
         env.server.answer("GET", u"/thing"_s, status, body);
         QCOMPARE(await(env.container.read(apiServiceProvider).get(u"/thing"_s)), expected);
+    }
+
+    void answerKeepsTheServersMemberOrder()
+    {
+        TestEnvironment env;
+        env.server.answer("GET", u"/profile/me"_s, 200,
+                          R"({"social_links": {"youtube": "y", "instagram": "i", "web": "w"}, "average": 3.0})");
+        const JsonValue answer = await(env.container.read(apiServiceProvider).get(u"/profile/me"_s));
+        QStringList names;
+        for (const auto &[name, value] : answer[u"social_links"].toObject())
+            names.append(name);
+        QCOMPARE(names, (QStringList{u"youtube"_s, u"instagram"_s, u"web"_s}));
+        QVERIFY(answer[u"average"].isDouble());
+    }
+
+    // Answers the client does not read fail like a broken connection, whatever their status.
+    void unreadableAnswerIsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        const QByteArray json = "application/json";
+        QTest::newRow("invalid UTF-8") << 200 << QByteArray("{\"title\": \"caf\xe9\"}") << json;
+        QTest::newRow("invalid UTF-8, not JSON") << 200 << QByteArray("caf\xe9") << json;
+        QTest::newRow("invalid UTF-8 in an error") << 400 << QByteArray("{\"error\": \"caf\xe9\"}") << json;
+        QTest::newRow("nested too deep") << 200 << QByteArray(5000, '[') + QByteArray(5000, ']') << json;
+        // A type the loopback server does not compress, so all of it travels.
+        QTest::newRow("over 64 MB") << 200 << QByteArray("[]") + QByteArray(maxJsonTextBytes, ' ')
+                                    << QByteArray("application/octet-stream");
+        // The loopback server compresses JSON; Qt refuses to inflate an answer this far.
+        QTest::newRow("compressed a thousandfold") << 200 << QByteArray("[]") + QByteArray(16 * 1024 * 1024, ' ')
+                                                   << json;
+    }
+
+    void unreadableAnswerIsRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        TestEnvironment env;
+        env.server.enqueue("GET", u"/sessions"_s, {.status = status, .body = body, .contentType = contentType});
+        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)), cannotConnect);
+        // The client goes on working.
+        env.server.answer("GET", u"/sessions/top10"_s, 200, "[]");
+        QCOMPARE(await(env.container.read(apiServiceProvider).get(u"/sessions/top10"_s)), JsonValue(JsonArray()));
+    }
+
+    void answerWithManyMembersIsRead()
+    {
+        QByteArray body = "{";
+        for (int i = 0; i < 50000; ++i)
+            body += "\"member_" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        body += "\"member_7\":\"again\"}";
+        TestEnvironment env;
+        env.server.answer("GET", u"/sessions"_s, 200, body);
+        const JsonValue answer = await(env.container.read(apiServiceProvider).get(u"/sessions"_s));
+        QCOMPARE(answer.toObject().size(), 50000);
+        QCOMPARE(answer[u"member_7"], JsonValue(u"again"_s));
+        QCOMPARE(answer[u"member_49999"], JsonValue(49999));
     }
 
     void bearerHeaderCarriesTheStoredToken_data()
@@ -172,21 +231,27 @@ private Q_SLOTS:
     void verbsSendTheirMethodAndJsonBody_data()
     {
         QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<JsonObject>("data");
         QTest::addColumn<QByteArray>("expectedBody");
 
-        QTest::newRow("POST with data") << QByteArray("POST") << QJsonObject{{u"stars"_s, 8}} << QByteArray(R"({"stars":8})");
-        QTest::newRow("POST empty map") << QByteArray("POST") << QJsonObject{} << QByteArray("{}");
-        QTest::newRow("PUT") << QByteArray("PUT") << QJsonObject{{u"bio"_s, QJsonValue::Null}}
+        QTest::newRow("POST with data") << QByteArray("POST") << JsonObject{{u"stars"_s, 8}} << QByteArray(R"({"stars":8})");
+        QTest::newRow("POST empty map") << QByteArray("POST") << JsonObject{} << QByteArray("{}");
+        QTest::newRow("PUT") << QByteArray("PUT") << JsonObject{{u"bio"_s, nullptr}}
                              << QByteArray(R"({"bio":null})");
-        QTest::newRow("PATCH") << QByteArray("PATCH") << QJsonObject{{u"genre"_s, u"Techno"_s}}
+        QTest::newRow("PATCH") << QByteArray("PATCH") << JsonObject{{u"genre"_s, u"Techno"_s}}
                                << QByteArray(R"({"genre":"Techno"})");
+        QTest::newRow("members in insertion order")
+            << QByteArray("POST") << JsonObject{{u"zeta"_s, 1}, {u"alpha"_s, 2.5}, {u"mid"_s, JsonArray{true}}}
+            << QByteArray(R"({"zeta":1,"alpha":2.5,"mid":[true]})");
+        QTest::newRow("texts escaped")
+            << QByteArray("PUT") << JsonObject{{u"bio"_s, u"\"Hola\"\\\n\t\u0001 ñ"_s}}
+            << QByteArray("{\"bio\":\"\\\"Hola\\\"\\\\\\n\\t\\u0001 \xc3\xb1\"}");
     }
 
     void verbsSendTheirMethodAndJsonBody()
     {
         QFETCH(QByteArray, method);
-        QFETCH(QJsonObject, data);
+        QFETCH(JsonObject, data);
         QFETCH(QByteArray, expectedBody);
 
         TestEnvironment env;
@@ -210,7 +275,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("DELETE", u"/collectives/4"_s, 204, {});
         QCOMPARE(await(env.container.read(apiServiceProvider).deleteResource(u"/collectives/4"_s)),
-                 QJsonValue(QJsonValue::Null));
+                 JsonValue());
         QCOMPARE(env.server.requests().constFirst().method, QByteArray("DELETE"));
         QVERIFY(env.server.requests().constFirst().body.isEmpty());
     }
@@ -303,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         env.baseUrl = QUrl(u"https://127.0.0.1:%1"_s.arg(silent.serverPort()));
 
-        QCoro::Task<QJsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
+        QCoro::Task<JsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
         QTRY_VERIFY(silent.hasPendingConnections());
         QCOMPARE(env.scheduler->startedCount(), 1); // only the connect timer
         env.scheduler->advance(14999ms);
@@ -318,7 +383,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.enqueue("GET", u"/sessions"_s, {.status = 200, .body = "[]", .held = true});
 
-        QCoro::Task<QJsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
+        QCoro::Task<JsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
         QTRY_VERIFY(env.server.requests().size() == 1 && env.scheduler->startedCount() >= 2);
         env.scheduler->advance(15000ms);
         QCOMPARE(failureOf(std::move(request)), u"Exception: El servidor tardó demasiado en responder."_s);

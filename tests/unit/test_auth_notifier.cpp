@@ -187,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(result.message, message);
         QCOMPARE(auth.state(), AuthStatus::unauthenticated); // registration never signs in
         QCOMPARE(env.server.requests().constLast().body,
-                 QByteArray(R"({"email":"ana@example.org","is_dj":true,"password":"pw","username":"ana"})"));
+                 QByteArray(R"({"username":"ana","email":"ana@example.org","password":"pw","is_dj":true})"));
     }
 
     void logoutDeletesBothTokens()

@@ -68,6 +68,25 @@ Operation updateProfile(const QString &bio, bool isDj, const SocialLinkList &lin
     return [=](Container &c) { return describedDone(profiles(c).updateProfile(bio, isDj, links)); };
 }
 
+// A profile answer written out by hand, so its members and numbers stay as the server wrote them.
+QByteArray profileAnswer(const QByteArray &id, const QByteArray &rating, const QByteArray &links)
+{
+    return "{\"id\": " + id + ", \"username\": \"dj_nocturna\", \"email\": \"nocturna@example.com\", "
+           "\"is_dj\": true, \"average_dj_rating\": " + rating + ", \"created_at\": \"2024-03-01T12:00:00\", "
+           "\"social_links\": " + links + "}";
+}
+
+// The profile's id, its rating with one decimal, or the failure's text.
+QString profileOutcome(QCoro::Task<User> request)
+{
+    try {
+        const User user = await(std::move(request));
+        return u"%1 %2"_s.arg(user.id()).arg(QString::number(user.averageDjRating().value_or(-1), 'f', 1));
+    } catch (...) {
+        return describeException(std::current_exception());
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -227,6 +246,87 @@ private Q_SLOTS:
         const auto requests = env.server.requestsTo(method, path);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(jsonBody(requests.first()), jsonValue(body));
+    }
+
+    // The server's member order survives the road from its bytes through the API client into the record.
+    void profileLinksKeepTheServersOrder_data() { addSocialLinkOrderRows(); }
+
+    void profileLinksKeepTheServersOrder()
+    {
+        QFETCH(QByteArray, links);
+        QFETCH(QStringList, expected);
+        TestEnvironment env;
+        env.server.answer("GET", u"/profile/me"_s, 200, profileAnswer("17", "4.5", links));
+        QCOMPARE(socialLinkRows(await(profiles(env.container).getMyProfile())), expected);
+    }
+
+    // "id" is an integer member and takes only numbers written as integers; "average_dj_rating" is
+    // a number member and takes any number.
+    void profileNumbersAreReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QByteArray>("rating");
+        QTest::addColumn<QString>("outcome");
+        const QString notAnInteger = u"Dato inesperado en \"id\": se esperaba un entero, pero %1."_s;
+        QTest::newRow("integers") << QByteArray("17") << QByteArray("4") << u"17 4.0"_s;
+        QTest::newRow("integer beyond double precision")
+            << QByteArray("9007199254740993") << QByteArray("4.5") << u"9007199254740993 4.5"_s;
+        QTest::newRow("negative zero") << QByteArray("-0") << QByteArray("1e2") << u"0 100.0"_s;
+        QTest::newRow("whole id written with a fraction")
+            << QByteArray("17.0") << QByteArray("4") << notAnInteger.arg(u"es el número 17.0"_s);
+        QTest::newRow("whole id written with an exponent")
+            << QByteArray("17e0") << QByteArray("4") << notAnInteger.arg(u"es el número 17.0"_s);
+        QTest::newRow("id as text") << QByteArray("\"17\"") << QByteArray("4")
+                                    << notAnInteger.arg(u"es el texto \"17\""_s);
+        QTest::newRow("id of 2^63") << QByteArray("9223372036854775808") << QByteArray("4")
+                                    << notAnInteger.arg(u"es el número 9223372036854776000.0"_s);
+        QTest::newRow("rating as text")
+            << QByteArray("17") << QByteArray("\"4\"")
+            << u"Dato inesperado en \"average_dj_rating\": se esperaba un número, pero es el texto \"4\"."_s;
+    }
+
+    void profileNumbersAreReadAsWritten()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QByteArray, rating);
+        QFETCH(QString, outcome);
+        TestEnvironment env;
+        env.server.answer("GET", u"/profile/me"_s, 200, profileAnswer(id, rating, "{}"));
+        QCOMPARE(profileOutcome(profiles(env.container).getMyProfile()), outcome);
+    }
+
+    // Checked on the raw bytes the server received: links go in row order, and a name given in
+    // two rows keeps its first place with the later row's address.
+    void profileLinksAreSentInRowOrder_data()
+    {
+        QTest::addColumn<SocialLinkList>("rows");
+        QTest::addColumn<QByteArray>("sentLinks");
+        QTest::newRow("row order, not alphabetical")
+            << SocialLinkList{{u"youtube"_s, u"https://youtube.com/@n"_s},
+                                    {u"instagram"_s, u"https://instagram.com/n"_s},
+                                    {u"Web"_s, u"https://n.example"_s}}
+            << QByteArray("{\"youtube\":\"https://youtube.com/@n\",\"instagram\":\"https://instagram.com/n\","
+                          "\"Web\":\"https://n.example\"}");
+        QTest::newRow("a repeated name keeps the later address")
+            << SocialLinkList{{u"Web"_s, u"https://antigua.example"_s},
+                                    {u"Instagram"_s, u"https://instagram.com/n"_s},
+                                    {u"Web"_s, u"https://nueva.example"_s}}
+            << QByteArray("{\"Web\":\"https://nueva.example\",\"Instagram\":\"https://instagram.com/n\"}");
+        QTest::newRow("a repeated name left empty is not sent")
+            << SocialLinkList{{u"Web"_s, u"https://antigua.example"_s}, {u"Web"_s, u"  "_s}}
+            << QByteArray("{\"Web\":\"https://antigua.example\"}");
+    }
+
+    void profileLinksAreSentInRowOrder()
+    {
+        QFETCH(SocialLinkList, rows);
+        QFETCH(QByteArray, sentLinks);
+        TestEnvironment env;
+        env.server.answer("PUT", u"/profile/me"_s, 200, "{\"message\":\"Perfil actualizado\"}");
+        await(profiles(env.container).updateProfile(u"Hola"_s, true, rows));
+        const auto requests = env.server.requestsTo("PUT", u"/profile/me"_s);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().body, "{\"bio\":\"Hola\",\"is_dj\":true,\"social_links\":" + sentLinks + '}');
     }
 
     void pictureUploadIsOneFilePart_data()

@@ -1,8 +1,8 @@
+#include "models/json_parser.h"
 #include "record_json_samples.h"
 #include "service_test_support.h"
 #include "widgets/detailed_session_rows_model.h"
 
-#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -14,7 +14,7 @@ namespace {
 // The sample session with `members` set to JSON literals (an empty literal removes the member).
 DetailedSession sessionWith(const QList<std::pair<QString, QByteArray>> &members)
 {
-    return DetailedSession::fromJson(jsonValue(edited(samples::fullDetailedSession, members)).toObject());
+    return DetailedSession::fromJson(parseJson(edited(samples::fullDetailedSession, members)).value.toObject());
 }
 
 } // namespace

@@ -163,8 +163,6 @@ private Q_SLOTS:
         QCOMPARE(profile->bio(), u"Residente de madrugada."_s);
         QVERIFY(profile->hasLinks());
         QCOMPARE(linkRows().size(), 3);
-        QEXPECT_FAIL("", "The JSON layer still sorts object members, so the server's order of the links is lost",
-                     Continue);
         QCOMPARE(linkRows(), QStringList({u"cloud Soundcloud soundcloud.com/aurora"_s,
                                           u"camera_alt Instagram https://instagram.com/aurora"_s,
                                           u"public Mi Página aurora.example.org"_s}));

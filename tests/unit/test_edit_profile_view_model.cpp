@@ -1,5 +1,6 @@
 #include "core/core_providers.h"
 #include "features/profile/edit_profile_view_model.h"
+#include "models/json_parser.h"
 #include "picture_samples.h"
 #include "record_json_samples.h"
 #include "service_test_support.h"
@@ -27,7 +28,7 @@ using Members = QList<std::pair<QString, QByteArray>>;
 
 User userFrom(const QByteArray &json)
 {
-    return User::fromJson(QJsonDocument::fromJson(json).object());
+    return User::fromJson(parseJson(json).value.toObject());
 }
 
 const QString profilePath = u"/profile/me"_s;
@@ -377,7 +378,7 @@ private Q_SLOTS:
     void whileSavingTheFormHoldsStill()
     {
         open(fullUser);
-        env->server.enqueue("PUT", profilePath, {.status = 200, .body = "{}", .held = true});
+        env->server.answerAfterRelease("PUT", profilePath, 200, "{}");
         form->save();
         QVERIFY(form->isSaving());
         QVERIFY(!form->canAddSocialLink());
@@ -402,7 +403,7 @@ private Q_SLOTS:
     void aSaveEndingAfterTheScreenShowsNothing()
     {
         open(fullUser);
-        env->server.enqueue("PUT", profilePath, {.status = 200, .body = "{}", .held = true});
+        env->server.answerAfterRelease("PUT", profilePath, 200, "{}");
         form->save();
         QTRY_COMPARE(env->server.requestsTo("PUT", profilePath).size(), 1);
         form.reset();

@@ -1,7 +1,7 @@
 #include "models/detailed_session.h"
+#include "models/json_parser.h"
 #include "player_fixture.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace sonovela;
@@ -16,7 +16,7 @@ const QByteArray promptedToRate = R"({"interaction_type":"pending_rating_prompte
 
 DetailedSession details(const QByteArray &json)
 {
-    return DetailedSession::fromJson(QJsonDocument::fromJson(json).object());
+    return DetailedSession::fromJson(parseJson(json).value.toObject());
 }
 
 } // namespace

@@ -98,13 +98,25 @@ private Q_SLOTS:
         QVERIFY(viewModel->errorText().isEmpty());
     }
 
+    void refusedLoginShowsTheMessageWithoutExceptionPrefix_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << 401 << u"Usuario o contraseña incorrectos."_s;
+        QTest::newRow("too many attempts")
+            << 429 << u"Demasiados intentos de inicio de sesión. Inténtalo de nuevo más tarde."_s;
+    }
+
     void refusedLoginShowsTheMessageWithoutExceptionPrefix()
     {
-        env->server.answer("POST", u"/auth/login"_s, 401, R"({"error":"Usuario o contraseña incorrectos."})");
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const QByteArray body = QJsonDocument(QJsonObject{{u"error"_s, message}}).toJson(QJsonDocument::Compact);
+        env->server.answer("POST", u"/auth/login"_s, status, body);
         fill(u"ana@example.com"_s, u"mala"_s);
         viewModel->submit();
         QTRY_VERIFY(!viewModel->busy());
-        QCOMPARE(viewModel->errorText(), u"Usuario o contraseña incorrectos."_s);
+        QCOMPARE(viewModel->errorText(), message);
         QCOMPARE(auth().state(), AuthStatus::unauthenticated);
         QCOMPARE(viewModel->email(), u"ana@example.com"_s);
         QCOMPARE(viewModel->password(), u"mala"_s);

@@ -18,7 +18,7 @@ private Q_SLOTS:
         PlayerFixture fixture;
         QVERIFY(fixture.ok);
         // The progress report is held, so the quit must wait for it.
-        fixture.env.server.enqueue("POST", u"/users/me/sessions/1/progress"_s, {.status = 200, .body = "{}", .held = true});
+        fixture.env.server.answerAfterRelease("POST", u"/users/me/sessions/1/progress"_s, 200, "{}");
         const auto items = QList<PlayableItem>{anonymousItem(1)};
         fixture.play(0, items);
         fixture.env.audio->emitPosition(42500ms);
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         PlayerFixture fixture;
         QVERIFY(fixture.ok);
-        fixture.env.server.enqueue("POST", u"/users/me/sessions/1/progress"_s, {.status = 200, .body = "{}", .held = true});
+        fixture.env.server.answerAfterRelease("POST", u"/users/me/sessions/1/progress"_s, 200, "{}");
         const auto items = QList<PlayableItem>{sessionItem(1)};
         fixture.play(0, items);
         fixture.env.audio->emitPosition(5s);

@@ -2,6 +2,7 @@
 #include "fake_url_launcher.h"
 #include "features/profile/profile_view_model.h"
 #include "features/profile/user_argument.h"
+#include "models/json_parser.h"
 #include "record_json_samples.h"
 #include "service_test_support.h"
 #include "services/secure_store.h"
@@ -9,8 +10,6 @@
 #include "services/session_queries.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,6 +109,22 @@ private Q_SLOTS:
         QCOMPARE(first.data(SocialLinksModel::IconRole).toString(), u"camera_alt"_s);
     }
 
+    // Rows follow the server's order, not the alphabet; the answer is edited as text because the
+    // sample helpers go through Qt's JSON, which sorts members.
+    void linksShowInTheServersOrder()
+    {
+        QByteArray user = fullUser;
+        user.replace("\"social_links\": {\"instagram\": \"https://instagram.com/nocturna\", \"web\": 42}",
+                     "\"social_links\": {\"youtube\": \"https://youtube.com/@n\", \"instagram\": "
+                     "\"https://instagram.com/n\", \"web\": \"https://n.example\"}");
+        QVERIFY(user != fullUser);
+        show(user);
+        const QList<SocialLink> expected{{u"youtube"_s, u"https://youtube.com/@n"_s},
+                                         {u"instagram"_s, u"https://instagram.com/n"_s},
+                                         {u"web"_s, u"https://n.example"_s}};
+        QCOMPARE(profile->socialLinks()->links(), expected);
+    }
+
     void emptyOptionalsShowAsAbsentOnes_data()
     {
         QTest::addColumn<Members>("members");
@@ -200,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(pushes[3][0].toString(), u"EditProfileScreen"_s);
         const std::optional<User> user = userFromArgument(pushes[3][1].toMap().value(u"user"_s));
         QVERIFY(user);
-        QCOMPARE(*user, User::fromJson(QJsonDocument::fromJson(fullUser).object()));
+        QCOMPARE(*user, User::fromJson(parseJson(fullUser).value.toObject()));
     }
 
     void withoutACollectiveItsRowOpensNothing()

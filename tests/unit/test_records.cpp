@@ -2,13 +2,13 @@
 #include "models/anonymized_session.h"
 #include "models/collective.h"
 #include "models/detailed_session.h"
+#include "json_printing.h"
+#include "models/json_parser.h"
 #include "models/json_reader.h"
 #include "models/started_session.h"
 #include "models/user.h"
 #include "record_json_samples.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace sonovela;
@@ -19,32 +19,28 @@ Q_DECLARE_METATYPE(sonovela::ExpectedJson)
 Q_DECLARE_METATYPE(sonovela::RarityLevel)
 Q_DECLARE_METATYPE(sonovela::AchievementType)
 Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
-// Test inputs go through the real JSON parser, as server answers do.
-QJsonDocument parseDocument(QByteArrayView text)
+// Test inputs go through the real JSON parser, as server answers do. One JSON value written as
+// text, e.g. "3.5", "\"42\"", "null".
+JsonValue parseValue(QByteArrayView text)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
-    if (document.isNull())
-        qFatal("malformed test JSON: %s", qPrintable(error.errorString()));
-    return document;
+    const JsonParseResult parsed = parseJson(text);
+    if (parsed.error != JsonParseError::None)
+        qFatal("malformed test JSON: %s", text.toByteArray().left(80).constData());
+    return parsed.value;
 }
 
-QJsonObject parseObject(QByteArrayView text)
+JsonObject parseObject(QByteArrayView text)
 {
-    return parseDocument(text).object();
-}
-
-// One JSON value written as text, e.g. "3.5", "\"42\"", "null".
-QJsonValue parseValue(QByteArrayView literal)
-{
-    return parseDocument(QByteArray("[" + literal.toByteArray() + "]")).array().first();
+    return parseValue(text).toObject();
 }
 
 // `object` with `key` set to the value written as `literal`; an empty literal removes the key.
-QJsonObject with(QJsonObject object, const QString &key, const QByteArray &literal)
+// A new key goes last.
+JsonObject with(JsonObject object, const QString &key, const QByteArray &literal)
 {
     if (literal.isEmpty())
         object.remove(key);
@@ -77,7 +73,7 @@ void verifyRejection(const QByteArray &validJson)
     QFETCH(QByteArray, literal);
     QFETCH(QString, member);
     QFETCH(ExpectedJson, expected);
-    const QJsonObject json = with(parseObject(validJson), key, literal);
+    const JsonObject json = with(parseObject(validJson), key, literal);
     try {
         Record::fromJson(json);
         QFAIL("the record was built");
@@ -102,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(user.isDj(), true);
         QCOMPARE(user.profilePictureUrl(), u"https://cdn.example.com/p/17.jpg"_s);
         QCOMPARE(user.bio(), u"Techno desde Valencia"_s);
-        const QJsonObject socialLinks{{u"instagram"_s, u"https://instagram.com/nocturna"_s}, {u"web"_s, 42}};
+        const JsonObject socialLinks{{u"instagram"_s, u"https://instagram.com/nocturna"_s}, {u"web"_s, 42}};
         QCOMPARE(user.socialLinks(), socialLinks);
         QCOMPARE(user.driveFolderLink(), u"https://drive.google.com/drive/folders/abc"_s);
         QCOMPARE(user.averageDjRating(), 4.0);
@@ -113,6 +109,18 @@ private Q_SLOTS:
         QCOMPARE(user.collective()->id(), 3);
         QCOMPARE(user.collective()->name(), u"Colectivo Sur"_s);
         QCOMPARE(user.collective()->creatorUserId(), 17);
+    }
+
+    // Links are listed as the server sent them; a label it repeated holds its last link, in the
+    // label's first place.
+    void socialLinksKeepTheServersOrder_data() { addSocialLinkOrderRows(); }
+
+    void socialLinksKeepTheServersOrder()
+    {
+        QFETCH(QByteArray, links);
+        QFETCH(QStringList, expected);
+        const User user = User::fromJson(with(parseObject(fullUser), u"social_links"_s, links));
+        QCOMPARE(socialLinkRows(user), expected);
     }
 
     void userDefaults_data()
@@ -385,7 +393,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, progressMs);
         QFETCH(QString, expected);
-        const QJsonObject json = with(parseObject(fullStartedSession), u"progress_ms"_s, progressMs);
+        const JsonObject json = with(parseObject(fullStartedSession), u"progress_ms"_s, progressMs);
         QCOMPARE(StartedSession::fromJson(json).formattedProgress(), expected);
     }
 
@@ -461,7 +469,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(RarityLevel, expected);
-        QJsonObject json = parseObject(fullAchievement);
+        JsonObject json = parseObject(fullAchievement);
         json.insert(u"rarity"_s, text);
         QCOMPARE(Achievement::fromJson(json).rarity(), expected);
     }
@@ -480,7 +488,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(AchievementType, expected);
-        QJsonObject json = parseObject(fullAchievement);
+        JsonObject json = parseObject(fullAchievement);
         json.insert(u"achievement_type"_s, text);
         QCOMPARE(Achievement::fromJson(json).achievementType(), expected);
     }
@@ -502,64 +510,81 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, literal);
         QFETCH(QDateTime, expected);
-        const QJsonObject json = with(parseObject(fullAchievement), u"unlocked_at"_s, literal);
+        const JsonObject json = with(parseObject(fullAchievement), u"unlocked_at"_s, literal);
         QCOMPARE(Achievement::fromJson(json).unlockedAt(), expected);
     }
 
-    // What an integer member accepts. The JSON parser stores whole numbers that fit in 64 bits
-    // as integers and keeps no trace of how they were written, so 3.0 or 1e2 arrive exactly
-    // as 3 or 100 would and cannot be told apart from them here.
-    void integerMembers_data()
+    // What integer and number members accept, by how the number was written: an integer member
+    // takes only integers as written, a number member any number.
+    void numberLexemes_data()
     {
         QTest::addColumn<QByteArray>("literal");
-        QTest::addColumn<std::optional<qint64>>("expected");
-        QTest::newRow("zero") << QByteArray("0") << std::optional<qint64>(0);
-        QTest::newRow("negative") << QByteArray("-3") << std::optional<qint64>(-3);
+        QTest::addColumn<std::optional<qint64>>("asInteger");
+        QTest::addColumn<std::optional<double>>("asNumber");
+        using Integer = std::optional<qint64>;
+        using Number = std::optional<double>;
+        QTest::newRow("zero") << QByteArray("0") << Integer(0) << Number(0.0);
+        QTest::newRow("negative zero") << QByteArray("-0") << Integer(0) << Number(0.0);
+        QTest::newRow("negative") << QByteArray("-3") << Integer(-3) << Number(-3.0);
         QTest::newRow("beyond double precision")
-            << QByteArray("9007199254740993") << std::optional<qint64>(9007199254740993);
+            << QByteArray("9007199254740993") << Integer(9007199254740993) << Number(9007199254740992.0);
         QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807")
-                                        << std::optional<qint64>(std::numeric_limits<qint64>::max());
-        QTest::newRow("whole value written with a fraction") << QByteArray("3.0") << std::optional<qint64>(3);
-        QTest::newRow("fraction below one") << QByteArray("0.5") << std::optional<qint64>();
-        QTest::newRow("fraction") << QByteArray("3.5") << std::optional<qint64>();
-        QTest::newRow("beyond 64 bits") << QByteArray("9223372036854775808") << std::optional<qint64>();
-        QTest::newRow("huge exponent") << QByteArray("1e300") << std::optional<qint64>();
-        QTest::newRow("text") << QByteArray("\"3\"") << std::optional<qint64>();
-        QTest::newRow("boolean") << QByteArray("true") << std::optional<qint64>();
+                                        << Integer(std::numeric_limits<qint64>::max()) << Number(9223372036854775807.0);
+        QTest::newRow("smallest 64-bit") << QByteArray("-9223372036854775808")
+                                         << Integer(std::numeric_limits<qint64>::min()) << Number(-9223372036854775808.0);
+        QTest::newRow("2^63 is beyond 64 bits") << QByteArray("9223372036854775808") << Integer()
+                                                << Number(9223372036854775808.0);
+        QTest::newRow("whole value written with a fraction") << QByteArray("3.0") << Integer() << Number(3.0);
+        QTest::newRow("whole value written with an exponent") << QByteArray("3e0") << Integer() << Number(3.0);
+        QTest::newRow("exponent only") << QByteArray("1e2") << Integer() << Number(100.0);
+        QTest::newRow("fraction and exponent") << QByteArray("30e-1") << Integer() << Number(3.0);
+        QTest::newRow("fraction below one") << QByteArray("0.5") << Integer() << Number(0.5);
+        QTest::newRow("fraction") << QByteArray("3.5") << Integer() << Number(3.5);
+        QTest::newRow("huge exponent") << QByteArray("1e300") << Integer() << Number(1e300);
+        QTest::newRow("text") << QByteArray("\"3\"") << Integer() << Number();
+        QTest::newRow("boolean") << QByteArray("true") << Integer() << Number();
+        QTest::newRow("list") << QByteArray("[3]") << Integer() << Number();
     }
 
-    void integerMembers()
+    void numberLexemes()
     {
         QFETCH(QByteArray, literal);
-        QFETCH(std::optional<qint64>, expected);
-        const QJsonObject json = with(parseObject(fullAnonymizedSession), u"id"_s, literal);
-        if (expected) {
-            QCOMPARE(AnonymizedSession::fromJson(json).id(), *expected);
+        QFETCH(std::optional<qint64>, asInteger);
+        QFETCH(std::optional<double>, asNumber);
+        const JsonObject integerMember = with(parseObject(fullAnonymizedSession), u"id"_s, literal);
+        if (asInteger) {
+            QCOMPARE(AnonymizedSession::fromJson(integerMember).id(), *asInteger);
         } else {
-            QVERIFY_THROWS_EXCEPTION(RecordTypeError, AnonymizedSession::fromJson(json));
+            QVERIFY_THROWS_EXCEPTION(RecordTypeError, AnonymizedSession::fromJson(integerMember));
+        }
+        const JsonObject numberMember = with(parseObject(fullDetailedSession), u"average_rating"_s, literal);
+        if (asNumber) {
+            QCOMPARE(DetailedSession::fromJson(numberMember).averageRating(), *asNumber);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(RecordTypeError, DetailedSession::fromJson(numberMember));
         }
     }
 
     void recordArray_data()
     {
-        QTest::addColumn<QJsonArray>("elements");
+        QTest::addColumn<JsonArray>("elements");
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<QString>("failingMember");
 
-        const QJsonObject valid = parseObject(fullDetailedSession);
-        const QJsonObject second = with(valid, u"id"_s, "43");
-        QTest::newRow("empty") << QJsonArray() << QList<qint64>() << QString();
-        QTest::newRow("two sessions in order") << QJsonArray{valid, second} << QList<qint64>{42, 43} << QString();
+        const JsonObject valid = parseObject(fullDetailedSession);
+        const JsonObject second = with(valid, u"id"_s, "43");
+        QTest::newRow("empty") << JsonArray() << QList<qint64>() << QString();
+        QTest::newRow("two sessions in order") << JsonArray{valid, second} << QList<qint64>{42, 43} << QString();
         QTest::newRow("an element that is not an object")
-            << QJsonArray{valid, 5} << QList<qint64>() << u"[1]"_s;
-        QTest::newRow("a null element") << QJsonArray{valid, QJsonValue::Null} << QList<qint64>() << u"[1]"_s;
+            << JsonArray{valid, 5} << QList<qint64>() << u"[1]"_s;
+        QTest::newRow("a null element") << JsonArray{valid, nullptr} << QList<qint64>() << u"[1]"_s;
         QTest::newRow("one malformed record fails them all")
-            << QJsonArray{valid, with(valid, u"dj_id"_s, "null"), second} << QList<qint64>() << u"[1].dj_id"_s;
+            << JsonArray{valid, with(valid, u"dj_id"_s, "null"), second} << QList<qint64>() << u"[1].dj_id"_s;
     }
 
     void recordArray()
     {
-        QFETCH(QJsonArray, elements);
+        QFETCH(JsonArray, elements);
         QFETCH(QList<qint64>, ids);
         QFETCH(QString, failingMember);
         try {
@@ -578,13 +603,16 @@ private Q_SLOTS:
     // still read right.
     void objectsOfDifferentShapesInOneList()
     {
-        const QJsonObject full = parseObject(fullDetailedSession);
-        QJsonObject shifted = with(full, u"aaa_new_member"_s, "1");
+        const JsonObject full = parseObject(fullDetailedSession);
+        // Every member one place further on.
+        JsonObject shifted{{u"aaa_new_member"_s, 1}};
+        for (const auto &[name, value] : full)
+            shifted.insert(name, value);
         shifted.insert(u"title"_s, u"Desplazada"_s);
         shifted.insert(u"genre"_s, u"Disco"_s);
-        const QJsonObject sparse = parseObject(R"({"id": 7, "title": "Corta", "drive_file_id": "f",
+        const JsonObject sparse = parseObject(R"({"id": 7, "title": "Corta", "drive_file_id": "f",
                                                    "status": "s", "created_at": "c", "dj_id": 3})");
-        const QList<DetailedSession> sessions = readRecordArray<DetailedSession>(QJsonArray{full, shifted, sparse, full});
+        const QList<DetailedSession> sessions = readRecordArray<DetailedSession>(JsonArray{full, shifted, sparse, full});
         QCOMPARE(sessions[0].title(), u"Amanecer en Ibiza"_s);
         QCOMPARE(sessions[1].title(), u"Desplazada"_s);
         QCOMPARE(sessions[1].genre(), u"Disco"_s);
@@ -597,25 +625,25 @@ private Q_SLOTS:
 
     void errorTextNamesMemberAndType_data()
     {
-        QTest::addColumn<QJsonArray>("elements");
+        QTest::addColumn<JsonArray>("elements");
         QTest::addColumn<QString>("text");
-        const QJsonObject user = parseObject(fullUser);
-        QTest::newRow("null") << QJsonArray{with(user, u"id"_s, "null")}
+        const JsonObject user = parseObject(fullUser);
+        QTest::newRow("null") << JsonArray{with(user, u"id"_s, "null")}
                               << u"Dato inesperado en \"[0].id\": se esperaba un entero, pero es null."_s;
-        QTest::newRow("absent") << QJsonArray{with(user, u"email"_s, absent)}
+        QTest::newRow("absent") << JsonArray{with(user, u"email"_s, absent)}
                                 << u"Dato inesperado en \"[0].email\": se esperaba un texto, pero no está presente."_s;
-        QTest::newRow("text") << QJsonArray{with(user, u"id"_s, "\"17\"")}
+        QTest::newRow("text") << JsonArray{with(user, u"id"_s, "\"17\"")}
                               << u"Dato inesperado en \"[0].id\": se esperaba un entero, pero es el texto \"17\"."_s;
         QTest::newRow("nested")
-            << QJsonArray{user, with(user, u"collective"_s, R"({"creatorUserId": 2.5})")}
+            << JsonArray{user, with(user, u"collective"_s, R"({"creatorUserId": 2.5})")}
             << u"Dato inesperado en \"[1].collective.creatorUserId\": se esperaba un entero, pero es el número 2.5."_s;
-        QTest::newRow("element") << QJsonArray{user, QJsonArray()}
+        QTest::newRow("element") << JsonArray{user, JsonArray()}
                                  << u"Dato inesperado en \"[1]\": se esperaba un objeto, pero es una lista."_s;
     }
 
     void errorTextNamesMemberAndType()
     {
-        QFETCH(QJsonArray, elements);
+        QFETCH(JsonArray, elements);
         QFETCH(QString, text);
         try {
             readRecordArray<User>(elements);
@@ -628,7 +656,7 @@ private Q_SLOTS:
 
     void recordsCompareByValue()
     {
-        const QJsonObject json = parseObject(fullDetailedSession);
+        const JsonObject json = parseObject(fullDetailedSession);
         const QList<DetailedSession> before{DetailedSession::fromJson(json)};
         QList<DetailedSession> after = before;
         QCOMPARE(after, before);
@@ -643,7 +671,7 @@ private Q_SLOTS:
     {
         constexpr int depth = 1000;
         const QByteArray nested = QByteArray(depth, '[') + QByteArray(depth, ']');
-        const QJsonObject json = with(parseObject(fullUser), u"social_links"_s, "{\"deep\": " + nested + "}");
+        const JsonObject json = with(parseObject(fullUser), u"social_links"_s, "{\"deep\": " + nested + "}");
         const User user = User::fromJson(json);
         const User copy = user;
         QCOMPARE(copy, user);
@@ -653,11 +681,9 @@ private Q_SLOTS:
     void tooDeepAnswerIsRefusedByTheParser()
     {
         constexpr int depth = 100000;
-        QJsonParseError error;
-        const QJsonDocument document =
-            QJsonDocument::fromJson(QByteArray(depth, '[') + QByteArray(depth, ']'), &error);
-        QVERIFY(document.isNull());
-        QCOMPARE(error.error, QJsonParseError::DeepNesting);
+        const JsonParseResult parsed = parseJson(QByteArray(depth, '[') + QByteArray(depth, ']'));
+        QVERIFY(parsed.value.isUndefined());
+        QCOMPARE(parsed.error, JsonParseError::TooDeep);
     }
 
     void largeAnswerIsRead()

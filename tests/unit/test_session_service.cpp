@@ -2,7 +2,6 @@
 #include "service_test_support.h"
 #include "services/session_service.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace sonovela;
@@ -44,9 +43,9 @@ QString describeSession(const DetailedSession &session)
     return describeList(QList{session});
 }
 
-QString describeObject(const QJsonObject &object)
+QString describeObject(const JsonObject &object)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(object.toJson());
 }
 
 QString describeStreamUrl(const std::optional<QString> &url)

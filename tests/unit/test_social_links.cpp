@@ -1,8 +1,8 @@
+#include "models/json_parser.h"
 #include "services/url_launcher.h"
 #include "widgets/social_links.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -14,7 +14,7 @@ User userWithLinks(const QByteArray &links)
 {
     const QByteArray json = "{\"id\": 5, \"username\": \"aurora\", \"email\": \"\", \"is_dj\": true, "
                             "\"created_at\": \"2024-01-01\", \"social_links\": " + links + "}";
-    return User::fromJson(QJsonDocument::fromJson(json).object());
+    return User::fromJson(parseJson(json).value.toObject());
 }
 
 } // namespace

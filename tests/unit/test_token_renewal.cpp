@@ -1,13 +1,14 @@
+#include "json_printing.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
 #include "test_environment.h"
 
-#include <QJsonArray>
 #include <QTest>
 
 using namespace sonovela;
 using namespace sonovela::testing;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -28,9 +29,9 @@ private Q_SLOTS:
         env.server.enqueue("GET", u"/sessions"_s, {200, R"([{"id":1}])"});
         env.server.answer("POST", u"/auth/refresh"_s, 200, R"({"access_token":"access-token-2"})");
 
-        const QJsonValue sessions = await(env.container.read(apiServiceProvider).get(u"/sessions"_s));
+        const JsonValue sessions = await(env.container.read(apiServiceProvider).get(u"/sessions"_s));
 
-        QCOMPARE(sessions, QJsonValue(QJsonArray{QJsonObject{{u"id"_s, 1}}}));
+        QCOMPARE(sessions, JsonValue(JsonArray{JsonObject{{u"id"_s, 1}}}));
         const auto refreshes = env.server.requestsTo("POST", u"/auth/refresh"_s);
         QCOMPARE(refreshes.size(), 1);
         QCOMPARE(refreshes[0].header("Authorization"), QByteArray("Bearer refresh-token-1"));
@@ -82,6 +83,36 @@ private Q_SLOTS:
         QCOMPARE(env.container.read(authStateProvider).state(), AuthStatus::unauthenticated);
         QCOMPARE(env.store->value(u"jwt_token"_s), std::nullopt);
         QCOMPARE(env.store->value(u"refresh_token"_s), std::nullopt);
+    }
+
+    // The renewal is accepted and asked, but its answer never comes: the receive deadline ends it.
+    void unansweredRenewalSignsOutAtTheReceiveDeadline()
+    {
+        TestEnvironment env;
+        env.receiveTimeout = env.requestTimeout + 5s;
+        QVERIFY(env.startSignedIn());
+        env.server.answer("GET", u"/sessions"_s, 401, R"({"error":"expirado"})");
+        env.server.enqueue("POST", u"/auth/refresh"_s,
+                           {.status = 200, .body = R"({"access_token":"access-token-2"})", .held = true});
+        const qint64 receiveDeadline = env.scheduler->nowMs() + env.receiveTimeout->count();
+
+        QCoro::Task<JsonValue> request = env.container.read(apiServiceProvider).get(u"/sessions"_s);
+        QTRY_COMPARE(env.server.requestsTo("POST", u"/auth/refresh"_s).size(), 1);
+        QCOMPARE(env.server.requestsTo("POST", u"/auth/refresh"_s)[0].header("Content-Length"), QByteArray("0"));
+        // Sent in full, so the connect deadline gives way to the receive deadline.
+        QTRY_VERIFY(env.scheduler->hasTimerDueAt(receiveDeadline));
+        QCOMPARE(env.scheduler->pendingCount(), 1);
+        env.scheduler->advance(*env.receiveTimeout - 1ms);
+        QVERIFY(!request.isReady());
+        QCOMPARE(env.container.read(authStateProvider).state(), AuthStatus::authenticated);
+
+        env.scheduler->advance(1ms);
+        QCOMPARE(failureOf(std::move(request)), sessionExpired);
+        QCOMPARE(env.container.read(authStateProvider).state(), AuthStatus::unauthenticated);
+        QCOMPARE(env.store->value(u"jwt_token"_s), std::nullopt);
+        QCOMPARE(env.store->value(u"refresh_token"_s), std::nullopt);
+        QCOMPARE(env.server.requestsTo("GET", u"/sessions"_s).size(), 1);
+        env.server.release();
     }
 };
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <random>
+#include <span>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +99,18 @@ void writeDriveFolder(const QString &folder)
     }
 }
 
+// The TOP 10 always shows a VIP's halo: when the shuffle gave the VIP none of the best-rated sessions,
+// one of them, picked at random, changes owner with one of the VIP's (every DJ keeps its share).
+void giveTheVipATopSession(std::vector<qint64> &owners, qint64 vip, std::mt19937_64 &random)
+{
+    constexpr std::size_t surelyRanked = 5;
+    const auto top = std::span(rankedSessions).first(surelyRanked);
+    if (std::any_of(top.begin(), top.end(), [&](int session) { return owners[std::size_t(session)] == vip; }))
+        return;
+    const auto chosen = std::size_t(top[std::uniform_int_distribution<std::size_t>(0, surelyRanked - 1)(random)]);
+    std::swap(owners[chosen], *std::find(owners.begin(), owners.end(), vip));
+}
+
 std::uint64_t randomSeed()
 {
     const QByteArray bytes = crypto::randomBytes(sizeof(std::uint64_t));
@@ -164,7 +177,9 @@ private:
         std::vector<qint64> owners;
         for (std::size_t index = 0; index < catalogue.size(); ++index)
             owners.push_back(djs[index % djs.size()]);
-        std::shuffle(owners.begin(), owners.end(), std::mt19937_64(randomSeed()));
+        std::mt19937_64 random(randomSeed());
+        std::shuffle(owners.begin(), owners.end(), random);
+        giveTheVipATopSession(owners, djs[1], random);
         for (std::size_t index = 0; index < catalogue.size(); ++index) {
             const SeedSession &session = catalogue[index];
             ids.push_back(m_services.sessions.create({.id = qint64(index + 1),

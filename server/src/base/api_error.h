@@ -23,6 +23,7 @@ public:
     static ApiError notFound(const QString &message) { return {404, message}; }
     static ApiError conflict(const QString &message) { return {409, message}; }
     static ApiError tooLarge(const QString &message) { return {413, message}; }
+    static ApiError tooManyRequests(const QString &message) { return {429, message}; }
 
 private:
     int m_status;

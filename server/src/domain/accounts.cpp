@@ -49,6 +49,7 @@ QString normalisedEmail(const QString &email)
 
 Accounts::Accounts(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher)
     : m_db(db), m_clock(clock), m_hasher(hasher), m_dummyHash(hasher.hash(crypto::base64Url(crypto::randomBytes(16))))
+    , m_throttle(clock)
 {
 }
 
@@ -84,8 +85,9 @@ void Accounts::checkIsFree(const NewUser &user) const
     }
 }
 
-qint64 Accounts::authenticate(const QString &email, const QString &password) const
+qint64 Accounts::authenticate(const QString &email, const QString &password)
 {
+    SignInThrottle::Attempt attempt = m_throttle.begin(normalisedEmail(email));
     qint64 id = 0;
     std::optional<QString> hash;
     {
@@ -99,6 +101,7 @@ qint64 Accounts::authenticate(const QString &email, const QString &password) con
     const bool matches = m_hasher.verify(hash.value_or(m_dummyHash), password);
     if (!hash || !matches)
         throw ApiError::unauthorized(u"Usuario o contraseña incorrectos."_s);
+    attempt.succeeded();
     return id;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/sign_in_throttle.h"
 #include "security/crypto.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ public:
     };
     // Checks the fields (400) and their uniqueness (409); the new user joins the main collective.
     qint64 create(const NewUser &user);
-    qint64 authenticate(const QString &email, const QString &password) const;
+    // Refused with 429 after too many failures for that e-mail (see SignInThrottle).
+    qint64 authenticate(const QString &email, const QString &password);
     void changePassword(qint64 userId, const QString &currentPassword, const QString &newPassword);
 
 private:
@@ -39,6 +41,7 @@ private:
     const Clock &m_clock;
     const crypto::PasswordHasher &m_hasher;
     const QString m_dummyHash;
+    SignInThrottle m_throttle;
 };
 
 } // namespace sonovela::server

@@ -82,32 +82,13 @@ AnimatedGradientBackground {
                     onEdited: viewModel.confirmation = text
                 }
 
-                SwitchDelegate {
-                    id: djSwitch
+                SwitchRow {
                     objectName: "djSwitch"
-                    Layout.fillWidth: true
-                    text: "¿Eres DJ?"
+                    title: "¿Eres DJ?"
+                    iconName: checked ? "album" : "person_search"
                     focusPolicy: Qt.TabFocus
                     checked: viewModel.isDj
-                    Accessible.name: text
-                    Material.accent: AppTheme.secondary
                     onToggled: viewModel.isDj = checked
-
-                    contentItem: RowLayout {
-                        spacing: 16
-                        MaterialIcon {
-                            objectName: "djIcon"
-                            name: djSwitch.checked ? "album" : "person_search"
-                            color: AppTheme.bodyTextColor
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            Layout.rightMargin: djSwitch.indicator.width + djSwitch.spacing
-                            text: djSwitch.text
-                            color: AppTheme.displayTextColor
-                            font.pixelSize: AppTheme.titleMediumFontSize
-                        }
-                    }
                 }
 
                 BusyButton {

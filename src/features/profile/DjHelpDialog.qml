@@ -4,23 +4,26 @@ import QtQuick.Layouts
 import Sonovela
 
 // How a DJ shares a drive folder so the server can take the sessions from it.
-Dialog {
+AppDialog {
     id: root
 
     title: "Guía para Compartir Sesiones"
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(parent ? parent.width - 48 : 400, 480)
+    confirmText: "Entendido"
+    confirmFlat: true
+    showsCancel: false
+    // A short window scrolls the steps rather than pushing the button off the screen.
     height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
-    standardButtons: Dialog.NoButton
-    onOpened: understood.forceActiveFocus()
+    onConfirmed: close()
 
     ScrollView {
-        anchors.fill: parent
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        implicitHeight: steps.implicitHeight
         clip: true
         contentWidth: availableWidth
 
         ColumnLayout {
+            id: steps
             width: parent.width
             spacing: 10
 
@@ -44,17 +47,6 @@ Dialog {
                     wrapMode: Text.Wrap
                 }
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        Button {
-            id: understood
-            objectName: "understoodButton"
-            text: "Entendido"
-            flat: true
-            Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 }

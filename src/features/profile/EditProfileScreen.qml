@@ -144,12 +144,13 @@ Page {
                 }
             }
 
-            SettingSwitch {
+            SwitchRow {
                 objectName: "djSwitch"
                 title: "¿Eres DJ?"
                 subtitle: "Sube y gestiona tus sesiones."
                 iconName: viewModel.isDj ? "headset_mic" : "headphones"
                 checked: viewModel.isDj
+                enabled: !viewModel.isSaving
                 onToggled: viewModel.isDj = checked
             }
 
@@ -189,12 +190,13 @@ Page {
                     enabled: !viewModel.isSaving
                     onEdited: viewModel.driveFolderLink = text
                 }
-                SettingSwitch {
+                SwitchRow {
                     objectName: "ratingVisibilitySwitch"
                     title: "¿Hacer pública tu puntuación de DJ?"
                     subtitle: viewModel.djRatingIsPublic ? "Visible para otros." : "Solo visible para ti."
                     iconName: viewModel.djRatingIsPublic ? "visibility" : "visibility_off"
                     checked: viewModel.djRatingIsPublic
+                    enabled: !viewModel.isSaving
                     onToggled: viewModel.djRatingIsPublic = checked
                 }
                 Divider {}
@@ -222,6 +224,7 @@ Page {
                 color: AppTheme.bodyTextColor
             }
             Repeater {
+                id: socialLinkFields
                 objectName: "socialLinkFields"
                 model: viewModel.socialLinks
 
@@ -235,7 +238,10 @@ Page {
                     objectName: "socialLinkField"
                     Layout.fillWidth: true
 
+                    function focusAddress() { addressField.forceActiveFocus(Qt.OtherFocusReason); }
+
                     FormTextField {
+                        id: addressField
                         Layout.fillWidth: true
                         label: linkRow.label
                         iconName: "link"
@@ -279,7 +285,11 @@ Page {
                         color: AppTheme.primary
                     }
                 }
-                onClicked: viewModel.addSocialLinkField()
+                // The new row is the last one; the user types its address next.
+                onClicked: {
+                    viewModel.addSocialLinkField();
+                    socialLinkFields.itemAt(socialLinkFields.count - 1).focusAddress();
+                }
             }
 
             Item {
@@ -339,47 +349,5 @@ Page {
         Layout.fillWidth: true
         implicitHeight: 1
         color: "#1FFFFFFF"
-    }
-
-    component SettingSwitch: SwitchDelegate {
-        id: setting
-
-        property string title
-        property string subtitle
-        property string iconName
-
-        Layout.fillWidth: true
-        text: title
-        focusPolicy: Qt.StrongFocus
-        enabled: !viewModel.isSaving
-        Accessible.name: title
-        Accessible.description: subtitle
-        Material.accent: AppTheme.secondary
-
-        contentItem: RowLayout {
-            spacing: 16
-            MaterialIcon {
-                name: setting.iconName
-                color: AppTheme.bodyTextColor
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.rightMargin: setting.indicator.width + setting.spacing
-                spacing: 2
-                Label {
-                    Layout.fillWidth: true
-                    text: setting.title
-                    color: AppTheme.displayTextColor
-                    font.pixelSize: AppTheme.titleMediumFontSize
-                    wrapMode: Text.Wrap
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: setting.subtitle
-                    color: AppTheme.bodyTextColor
-                    wrapMode: Text.Wrap
-                }
-            }
-        }
     }
 }
