@@ -65,7 +65,7 @@ Item {
         edge: Qt.BottomEdge
         width: parent ? parent.width : 0
         parent: Overlay.overlay
-        // The window's background is transparent for the backdrop; a sheet needs its own.
+        // Pages are transparent for the backdrop; a sheet opened from one needs its own colour.
         Material.background: AppTheme.cardColor
         Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
         onOpened: galleryRow.forceActiveFocus()
