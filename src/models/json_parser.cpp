@@ -225,8 +225,10 @@ JsonParseResult parseJson(QByteArrayView text)
     std::optional<dom::parser> ownParser;
     dom::parser &parser = text.size() <= reusedParserBytes ? reusedParser : ownParser.emplace();
     dom::element root;
-    // The text is copied into a padded buffer: simdjson reads a little past the end.
-    const auto error = parser.parse(text.data(), std::size_t(text.size())).get(root);
+    // The text is copied into a padded buffer: simdjson reads a little past the end. An empty
+    // body arrives as a null view, and simdjson would hand its null pointer to memcpy.
+    const char *bytes = text.isEmpty() ? "" : text.data();
+    const auto error = parser.parse(bytes, std::size_t(text.size())).get(root);
     if (error != simdjson::SUCCESS)
         return {JsonValue::undefined(), parseErrorOf(error)};
 
