@@ -105,7 +105,7 @@ void writeSetFiles(const QString &folderPath, int count)
     const QByteArray header =
         server::SynthesisedSet(0, setDurationMs).read(0, server::SynthesisedSet::headerBytes);
     for (int index = 1; index <= count; ++index) {
-        QFile file(folderPath + u"/set_de_carga_%1.wav"_s.arg(index, 4, 10, u'0'));
+        QFile file(folderPath + u"/set_de_carga_%1.wav"_s.arg(index, 4, 10, QChar(u'0')));
         if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
             throw std::runtime_error("cannot write " + file.fileName().toStdString());
     }

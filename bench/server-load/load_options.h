@@ -10,7 +10,7 @@ namespace sonovela::bench {
 struct LoadOptions {
     int listeners = 50;
     std::chrono::seconds duration{60};
-    int sets = 600;
+    int sets = 300;
     int progressSaves = 3;
     std::chrono::milliseconds pause{0};
     QString serverExecutable;

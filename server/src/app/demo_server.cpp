@@ -53,6 +53,9 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
     m_http->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     // Slow or idle clients hold a thread each: time-outs end them, and the pool leaves room for the rest.
     m_http->new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
+    // An answer's head and body leave in separate writes: with Nagle's algorithm the body waited for the
+    // client's delayed acknowledgement, about 40 ms on every answer.
+    m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(ioTimeout);
     m_http->set_write_timeout(ioTimeout);
     m_http->set_keep_alive_timeout(ioTimeout.count());
