@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "base/clock.h"
 #include "http/router.h"
+#include "security/bounded_password_hasher.h"
 #include "security/crypto.h"
 
 #include <QDir>
@@ -42,8 +43,12 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
         throw std::runtime_error("cannot create the data folder " + m_config.dataDir.toStdString());
     if (!m_config.clock)
         m_ownClock = std::make_unique<SystemClock>();
-    if (!m_config.passwordHasher)
-        m_ownHasher = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
+    // A hasher given by the configuration (tests) is used as it is.
+    if (!m_config.passwordHasher) {
+        m_argon2 = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
+        m_ownHasher = std::make_unique<crypto::BoundedPasswordHasher>(
+            *m_argon2, crypto::BoundedPasswordHasher::slotsForThisMachine());
+    }
     m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock,
                                             m_config.passwordHasher ? *m_config.passwordHasher : *m_ownHasher);
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
