@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -20,60 +21,92 @@ using sonovela::server::harness::ServerProcess;
 
 namespace {
 
+constexpr int signInAttempts = 3;
+
 struct RunResult {
     std::vector<std::unique_ptr<SimulatedListener>> listeners;
-    double elapsedSeconds = 0;
+    double signInSeconds = 0;
+    double listeningSeconds = 0;
 };
 
-RunResult runListeners(quint16 port, const BenchAccounts &accounts, const LoadOptions &options)
+// Runs `work` on every listener, each on a thread of its own; returns the seconds until the last ended.
+double onEveryListener(const RunResult &run, const std::function<void(SimulatedListener &)> &work)
 {
-    RunResult result;
-    for (int index = 0; index < options.listeners; ++index)
-        result.listeners.push_back(std::make_unique<SimulatedListener>(index, accounts.listeners[std::size_t(index)],
-                                                                       accounts.sessions, quint32(index + 1)));
     const auto started = std::chrono::steady_clock::now();
-    const ListeningPlan plan{options.progressSaves, options.pause, started + options.duration};
     std::vector<std::thread> threads;
-    for (const auto &listener : result.listeners)
-        threads.emplace_back([&listener, port, &plan] { listener->run(port, plan); });
+    for (const auto &listener : run.listeners)
+        threads.emplace_back([&work, &listener] { work(*listener); });
     for (std::thread &thread : threads)
         thread.join();
-    result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return result;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// All listeners sign in at once; then they listen side by side for the configured time.
+RunResult runListeners(quint16 port, const BenchAccounts &accounts, const LoadOptions &options)
+{
+    RunResult run;
+    for (int index = 0; index < options.listeners; ++index)
+        run.listeners.push_back(std::make_unique<SimulatedListener>(
+            port, index, accounts.listeners[std::size_t(index)], accounts.sessions, quint32(index + 1)));
+    run.signInSeconds = onEveryListener(run, [](SimulatedListener &listener) { listener.signIn(signInAttempts); });
+    const ListeningPlan plan{options.progressSaves, options.pause, std::chrono::steady_clock::now() + options.duration};
+    run.listeningSeconds = onEveryListener(run, [&plan](SimulatedListener &listener) { listener.listen(plan); });
+    return run;
 }
 
 void printRow(const char *name, const LatencySummary &summary, std::size_t errors)
 {
-    std::printf("%-12s %9zu %7zu %9.2f %9.2f %9.2f\n", name, summary.count, errors, summary.p50Ms, summary.p99Ms,
+    std::printf("%-14s %9zu %7zu %9.2f %9.2f %9.2f\n", name, summary.count, errors, summary.p50Ms, summary.p99Ms,
                 summary.maxMs);
 }
 
-// Prints requests per second and latencies per kind and overall; returns the errors and the overall p99.
-std::pair<std::size_t, double> printLatencies(const RunResult &run)
+struct KindFigures {
+    std::vector<double> latencies;
+    std::size_t errors = 0;
+};
+
+KindFigures figuresOf(const RunResult &run, RequestKind kind)
 {
-    std::printf("%-12s %9s %7s %9s %9s %9s\n", "request", "count", "errors", "p50 ms", "p99 ms", "max ms");
-    std::vector<double> all;
-    std::size_t allErrors = 0;
-    for (const RequestKind kind : requestKinds) {
-        std::vector<double> latencies;
-        std::size_t errors = 0;
-        for (const auto &listener : run.listeners) {
-            for (const Sample &sample : listener->samples()) {
-                if (sample.kind != kind)
-                    continue;
-                latencies.push_back(sample.latencyMs);
-                errors += sample.ok ? 0 : 1;
-            }
+    KindFigures figures;
+    for (const auto &listener : run.listeners) {
+        for (const Sample &sample : listener->samples()) {
+            if (sample.kind != kind)
+                continue;
+            figures.latencies.push_back(sample.latencyMs);
+            figures.errors += sample.ok ? 0 : 1;
         }
-        all.insert(all.end(), latencies.begin(), latencies.end());
-        allErrors += errors;
-        printRow(nameOf(kind), summarise(std::move(latencies)), errors);
     }
-    const LatencySummary overall = summarise(all);
-    printRow("all", overall, allErrors);
-    std::printf("requests per second: %.1f (%zu in %.1f s)\n", double(overall.count) / run.elapsedSeconds,
-                overall.count, run.elapsedSeconds);
-    return {allErrors, overall.p99Ms};
+    return figures;
+}
+
+struct Totals {
+    std::size_t errors = 0;
+    double listeningP99Ms = 0;
+};
+
+// Latencies per kind; the listening kinds also together, with their rate over the listening time.
+Totals printLatencies(const RunResult &run)
+{
+    std::printf("%-14s %9s %7s %9s %9s %9s\n", "request", "count", "errors", "p50 ms", "p99 ms", "max ms");
+    Totals totals;
+    std::vector<double> listening;
+    std::size_t listeningErrors = 0;
+    for (const RequestKind kind : requestKinds) {
+        KindFigures figures = figuresOf(run, kind);
+        totals.errors += figures.errors;
+        if (kind != RequestKind::SignIn) {
+            listening.insert(listening.end(), figures.latencies.begin(), figures.latencies.end());
+            listeningErrors += figures.errors;
+        }
+        printRow(nameOf(kind), summarise(std::move(figures.latencies)), figures.errors);
+    }
+    const LatencySummary overall = summarise(std::move(listening));
+    printRow("all listening", overall, listeningErrors);
+    totals.listeningP99Ms = overall.p99Ms;
+    std::printf("sign-in of all listeners at once: %.1f s\n", run.signInSeconds);
+    std::printf("listening: %.1f requests per second (%zu in %.1f s)\n", double(overall.count) / run.listeningSeconds,
+                overall.count, run.listeningSeconds);
+    return totals;
 }
 
 } // namespace
@@ -99,7 +132,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
 
         const RunResult run = runListeners(port, accounts, options);
-        const auto [errors, p99Ms] = printLatencies(run);
+        const Totals totals = printLatencies(run);
         VoteLedger ledger;
         std::vector<QString> tokens;
         std::size_t ranOut = 0;
@@ -118,11 +151,12 @@ int main(int argc, char *argv[])
             std::printf("lost or wrong: %s\n", qPrintable(difference));
         std::printf("vote check: %zu sets and %zu listeners read back, %zu differences\n", check.sessionsChecked,
                     check.listenersChecked, check.differences.size());
-        std::printf("goal p99 < 50 ms: %s (%.2f ms)\n", p99Ms < 50 ? "met" : "missed", p99Ms);
+        std::printf("goal p99 < 50 ms while listening: %s (%.2f ms)\n", totals.listeningP99Ms < 50 ? "met" : "missed",
+                    totals.listeningP99Ms);
         const bool stoppedCleanly = server.stop();
         if (!stoppedCleanly)
             std::printf("the server did not stop cleanly on SIGTERM\n");
-        return errors == 0 && check.differences.empty() && check.sessionsChecked == accounts.sessions.size()
+        return totals.errors == 0 && check.differences.empty() && check.sessionsChecked == accounts.sessions.size()
                        && stoppedCleanly
                    ? 0
                    : 1;

@@ -45,31 +45,44 @@ const char *nameOf(RequestKind kind)
     return "?";
 }
 
-SimulatedListener::SimulatedListener(int id, ListenerAccount account, const std::map<qint64, BenchSession> &sessions,
-                                     quint32 seed)
-    : m_id(id), m_account(std::move(account)), m_sessions(sessions), m_random(seed)
+SimulatedListener::SimulatedListener(quint16 port, int id, ListenerAccount account,
+                                     const std::map<qint64, BenchSession> &sessions, quint32 seed)
+    : m_client(std::make_unique<JsonClient>(port)), m_id(id), m_account(std::move(account)), m_sessions(sessions),
+      m_random(seed)
 {
 }
 
-void SimulatedListener::run(quint16 port, const ListeningPlan &plan)
+SimulatedListener::~SimulatedListener() = default;
+
+bool SimulatedListener::signIn(int attempts)
 {
-    JsonClient client(port);
-    Answer signIn;
-    const auto login = [&] {
-        return client.post("/auth/login", {{u"email"_s, m_account.email}, {u"password"_s, m_account.password}});
+    const auto login = [this] {
+        return m_client->post("/auth/login", {{u"email"_s, m_account.email}, {u"password"_s, m_account.password}});
     };
-    if (send(RequestKind::SignIn, 200, plan, login, &signIn) != Outcome::Ok)
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        Answer answer;
+        if (send(RequestKind::SignIn, 200, nullptr, login, &answer) == Outcome::Ok) {
+            m_token = answer.object().value(u"access_token"_s).toString();
+            m_client->setToken(m_token);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SimulatedListener::listen(const ListeningPlan &plan)
+{
+    if (m_token.isEmpty())
         return;
-    m_token = signIn.object().value(u"access_token"_s).toString();
-    client.setToken(m_token);
-    while (listenToOneSet(client, plan)) {
+    while (listenToOneSet(plan)) {
     }
 }
 
-bool SimulatedListener::listenToOneSet(JsonClient &client, const ListeningPlan &plan)
+bool SimulatedListener::listenToOneSet(const ListeningPlan &plan)
 {
+    JsonClient &client = *m_client;
     Answer discovered;
-    Outcome outcome = send(RequestKind::Discover, 200, plan, [&] { return client.get("/sessions"); }, &discovered);
+    Outcome outcome = send(RequestKind::Discover, 200, &plan, [&] { return client.get("/sessions"); }, &discovered);
     if (outcome != Outcome::Ok)
         return outcome != Outcome::PastDeadline;
     std::vector<const BenchSession *> candidates;
@@ -96,13 +109,13 @@ bool SimulatedListener::listenToOneSet(JsonClient &client, const ListeningPlan &
     }
     steps.emplace_back(RequestKind::Completed, [&] { return client.post(sessionPath(set.id, "completed"), {}); });
     for (const auto &[kind, request] : steps) {
-        outcome = send(kind, 200, plan, request);
+        outcome = send(kind, 200, &plan, request);
         if (outcome != Outcome::Ok)
             return outcome != Outcome::PastDeadline;
     }
 
     const int stars = std::uniform_int_distribution<int>(1, 10)(m_random);
-    outcome = send(RequestKind::Vote, 201, plan, [&] {
+    outcome = send(RequestKind::Vote, 201, &plan, [&] {
         return client.post("/sessions/" + std::to_string(set.id) + "/vote", {{u"stars"_s, stars}});
     });
     if (outcome == Outcome::Ok)
@@ -112,14 +125,16 @@ bool SimulatedListener::listenToOneSet(JsonClient &client, const ListeningPlan &
     return outcome != Outcome::PastDeadline;
 }
 
-SimulatedListener::Outcome SimulatedListener::send(RequestKind kind, int expectedStatus, const ListeningPlan &plan,
+// Without a plan (signing in) the request goes at once, whatever the time.
+SimulatedListener::Outcome SimulatedListener::send(RequestKind kind, int expectedStatus, const ListeningPlan *plan,
                                                    const std::function<Answer()> &request, Answer *answer)
 {
-    if (!m_firstRequest && plan.pause.count() > 0)
-        std::this_thread::sleep_for(plan.pause);
-    m_firstRequest = false;
-    if (std::chrono::steady_clock::now() >= plan.deadline)
-        return Outcome::PastDeadline;
+    if (plan) {
+        if (plan->pause.count() > 0)
+            std::this_thread::sleep_for(plan->pause);
+        if (std::chrono::steady_clock::now() >= plan->deadline)
+            return Outcome::PastDeadline;
+    }
     const auto sent = std::chrono::steady_clock::now();
     Answer received = request();
     const std::chrono::duration<double, std::milli> latency = std::chrono::steady_clock::now() - sent;

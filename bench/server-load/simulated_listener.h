@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -34,14 +35,19 @@ struct ListeningPlan {
     std::chrono::steady_clock::time_point deadline;
 };
 
-// One listener on a connection of its own: signs in, then, until the deadline, takes a set of the
-// bench's DJ from Discover, gets its stream URL, saves progress along it up to near its end, reports it
-// completed and votes it. Every request is timed; any answer but the expected one is an error.
+// One listener on a connection of its own. It signs in (again after a failed attempt, as a user
+// would); then, until the deadline, it takes a set of the bench's DJ from Discover, gets its stream
+// URL, saves progress along it up to near its end, reports it completed and votes it. Every request is
+// timed; any answer but the expected one is an error.
 class SimulatedListener {
 public:
-    SimulatedListener(int id, ListenerAccount account, const std::map<qint64, BenchSession> &sessions, quint32 seed);
+    SimulatedListener(quint16 port, int id, ListenerAccount account, const std::map<qint64, BenchSession> &sessions,
+                      quint32 seed);
+    ~SimulatedListener();
 
-    void run(quint16 port, const ListeningPlan &plan);
+    // True once signed in, within `attempts` tries.
+    bool signIn(int attempts);
+    void listen(const ListeningPlan &plan);
 
     const std::vector<Sample> &samples() const { return m_samples; }
     const VoteLedger &votes() const { return m_votes; }
@@ -54,10 +60,11 @@ private:
     enum class Outcome { Ok, Failed, Unanswered, PastDeadline };
 
     // False when the run is over (deadline or no set left).
-    bool listenToOneSet(server::harness::JsonClient &client, const ListeningPlan &plan);
-    Outcome send(RequestKind kind, int expectedStatus, const ListeningPlan &plan,
+    bool listenToOneSet(const ListeningPlan &plan);
+    Outcome send(RequestKind kind, int expectedStatus, const ListeningPlan *plan,
                  const std::function<server::harness::Answer()> &request, server::harness::Answer *answer = nullptr);
 
+    std::unique_ptr<server::harness::JsonClient> m_client;
     int m_id;
     ListenerAccount m_account;
     const std::map<qint64, BenchSession> &m_sessions;
@@ -67,7 +74,6 @@ private:
     VoteLedger m_votes;
     std::vector<QString> m_errors;
     bool m_ranOutOfSets = false;
-    bool m_firstRequest = true;
 };
 
 } // namespace sonovela::bench

@@ -38,8 +38,9 @@ JsonClient::JsonClient(quint16 port, QString token) : m_http("127.0.0.1", port),
     m_http.set_keep_alive(true);
     // A request and its answer go out at once instead of waiting on the peer's delayed acknowledgement.
     m_http.set_tcp_nodelay(true);
-    m_http.set_connection_timeout(5, 0);
-    m_http.set_read_timeout(10, 0);
+    // As long as the app waits for a connection and for an answer.
+    m_http.set_connection_timeout(15, 0);
+    m_http.set_read_timeout(15, 0);
 }
 
 Answer JsonClient::get(const std::string &path)
