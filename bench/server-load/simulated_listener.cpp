@@ -141,8 +141,9 @@ SimulatedListener::Outcome SimulatedListener::send(RequestKind kind, int expecte
     const bool ok = received.status == expectedStatus;
     m_samples.push_back({kind, latency.count(), ok});
     if (!ok && m_errors.size() < keptErrors)
-        m_errors.push_back(u"%1: %2 answered %3 %4"_s.arg(m_account.email, QLatin1StringView(nameOf(kind)))
+        m_errors.push_back(u"%1: %2 answered %3 after %4 ms: %5"_s.arg(m_account.email, QLatin1StringView(nameOf(kind)))
                                .arg(received.status)
+                               .arg(latency.count(), 0, 'f', 1)
                                .arg(QString::fromUtf8(received.body.left(200))));
     const Outcome outcome = ok ? Outcome::Ok : received.status == 0 ? Outcome::Unanswered : Outcome::Failed;
     if (answer)

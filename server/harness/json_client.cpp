@@ -17,7 +17,7 @@ std::string text(const QJsonObject &body)
 Answer answerOf(const httplib::Result &result)
 {
     if (!result)
-        return {};
+        return {0, QByteArray::fromStdString(httplib::to_string(result.error()))};
     return {result->status, QByteArray::fromStdString(result->body)};
 }
 

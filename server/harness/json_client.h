@@ -13,7 +13,8 @@ namespace sonovela::server::harness {
 
 struct Answer {
     int status = 0; // 0: no answer (refused, cut or timed out)
-    QByteArray body;
+    QByteArray body; // without an answer, what went wrong
+
 
     // The body as JSON (an object or an array); undefined when it is not JSON.
     QJsonValue json() const;
