@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+#include <sys/socket.h>
+
 using namespace Qt::StringLiterals;
 
 namespace sonovela::server {
@@ -100,13 +102,24 @@ void DemoServer::installErrorHandler()
 quint16 DemoServer::start()
 {
     const char *host = "127.0.0.1";
+    // cpp-httplib listens with a backlog of 5, compiled into the library: a burst of connections
+    // overflowed it, and a client whose connection fell out was cut after a second. The listening
+    // socket is caught as it is made, and its backlog raised once it listens.
+    socket_t listening = -1;
+    m_http->set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     int port = -1;
     if (m_config.port == 0)
         port = m_http->bind_to_any_port(host);
     else if (m_http->bind_to_port(host, m_config.port))
         port = m_config.port;
+    m_http->set_socket_options(httplib::default_socket_options);
     if (port <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(m_config.port));
+    if (::listen(listening, SOMAXCONN) != 0)
+        throw std::runtime_error("cannot raise the connection backlog");
     m_port = quint16(port);
     m_services->urls.setBase(baseUrl());
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
