@@ -1,14 +1,11 @@
+#include "json_client.h"
+#include "server_process.h"
 #include "storage/database.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,105 +15,24 @@
 
 using namespace Qt::StringLiterals;
 using namespace sonovela::server;
+using harness::Answer;
+using Client = harness::JsonClient;
 
 namespace {
 
 constexpr int rounds = 3;
-constexpr std::chrono::seconds startWithin{60};
 const QString listenerPassword = u"oyente-durable"_s;
 const QString djPassword = u"dj-durable-pass"_s;
 
-// The real server executable on a data folder, killed without warning when the test says so.
-class ServerProcess {
-public:
-    explicit ServerProcess(const QString &dataDir)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"SONOVELA_DEMO_LISTENER_PASSWORD"_s, listenerPassword);
-        environment.insert(u"SONOVELA_DEMO_DJ_PASSWORD"_s, djPassword);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE),
-                        {u"--data-dir"_s, dataDir, u"--port"_s, u"0"_s});
-    }
-
-    ~ServerProcess() { killNow(); }
-
-    // The port from the line the server prints once it listens; 0 when it never comes.
-    quint16 waitUntilListening()
-    {
-        static const QRegularExpression urlLine(u"SONOVELA_DEMO_SERVER_URL=http://127\\.0\\.0\\.1:(\\d+)"_s);
-        QDeadlineTimer deadline(startWithin);
-        QByteArray output;
-        while (!deadline.hasExpired() && m_process.waitForReadyRead(int(deadline.remainingTime()))) {
-            output += m_process.readAllStandardOutput();
-            const QRegularExpressionMatch match = urlLine.match(QString::fromUtf8(output));
-            if (match.hasMatch())
-                return quint16(match.captured(1).toUInt());
-        }
-        return 0;
-    }
-
-    // SIGKILL: no handler runs, nothing is flushed or closed by the server.
-    void killNow()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-};
-
-struct Answer {
-    int status = 0; // 0: no answer (the server is gone)
-    QJsonValue json;
-};
-
-// One account's client, on a connection of its own.
-class Client {
-public:
-    Client(quint16 port, QString token = {}) : m_http("127.0.0.1", port), m_token(std::move(token))
-    {
-        m_http.set_connection_timeout(5, 0);
-        m_http.set_read_timeout(10, 0);
-    }
-
-    void setToken(const QString &token) { m_token = token; }
-
-    Answer get(const std::string &path) { return answer(m_http.Get(path, headers())); }
-    Answer post(const std::string &path, const QJsonObject &body) { return answer(m_http.Post(path, headers(), text(body), "application/json")); }
-    Answer put(const std::string &path, const QJsonObject &body) { return answer(m_http.Put(path, headers(), text(body), "application/json")); }
-
-    QString login(const QString &email, const QString &password)
-    {
-        return post("/auth/login", {{u"email"_s, email}, {u"password"_s, password}})
-            .json.toObject()
-            .value(u"access_token"_s)
-            .toString();
-    }
-
-private:
-    httplib::Headers headers() const
-    {
-        if (m_token.isEmpty())
-            return {};
-        return {{"Authorization", "Bearer " + m_token.toStdString()}};
-    }
-    static std::string text(const QJsonObject &body) { return QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(); }
-    static Answer answer(const httplib::Result &result)
-    {
-        if (!result)
-            return {};
-        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(result->body));
-        return {result->status, document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object())};
-    }
-
-    httplib::Client m_http;
-    QString m_token;
-};
+// The real executable with the seed passwords of this test.
+std::unique_ptr<harness::ServerProcess> startServer(const QString &dataDir)
+{
+    QProcessEnvironment environment;
+    environment.insert(u"SONOVELA_DEMO_LISTENER_PASSWORD"_s, listenerPassword);
+    environment.insert(u"SONOVELA_DEMO_DJ_PASSWORD"_s, djPassword);
+    return std::make_unique<harness::ServerProcess>(QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE), dataDir,
+                                                    environment);
+}
 
 // A write the server acknowledged, or the one it never answered.
 struct Write {
@@ -164,12 +80,12 @@ public:
         if (discovery.status != 200 || pending.status != 200)
             return false;
         QList<qint64> pendingIds;
-        for (const QJsonValue &session : pending.json.toArray())
+        for (const QJsonValue &session : pending.json().toArray())
             pendingIds.append(session.toObject().value(u"id"_s).toInteger());
         m_progressSessions.clear();
         m_voteTargets.clear();
         // Two sessions only get progress saves (and so stay "started"); the rest are voted.
-        for (const QJsonValue &value : discovery.json.toArray()) {
+        for (const QJsonValue &value : discovery.json().toArray()) {
             const QJsonObject session = value.toObject();
             const qint64 id = session.value(u"id"_s).toInteger();
             if (m_progressSessions.size() < 2 && !pendingIds.contains(id))
@@ -237,7 +153,7 @@ private:
         }
         if (answer.status != expected) {
             m_fault = u"%1 answered %2: %3"_s.arg(m_account.email).arg(answer.status)
-                          .arg(QString::fromUtf8(QJsonDocument(answer.json.toObject()).toJson(QJsonDocument::Compact)));
+                          .arg(QString::fromUtf8(answer.body));
             return false;
         }
         m_acknowledged.push_back(write);
@@ -325,7 +241,7 @@ private Q_SLOTS:
         writers.emplace_back(Writer::Account{u"rafaga@example.test"_s, u"secreto-1"_s, false});
         std::vector<QString> tokens(writers.size());
 
-        auto server = std::make_unique<ServerProcess>(dataDir.path());
+        auto server = startServer(dataDir.path());
         quint16 port = server->waitUntilListening();
         QVERIFY2(port != 0, "the server did not start");
         const Answer registered = Client(port).post("/auth/register", {{u"username"_s, u"rafaga"_s},
@@ -360,7 +276,7 @@ private Q_SLOTS:
                   qlonglong(votes));
 
             checkDatabaseFile(dataDir.path());
-            server = std::make_unique<ServerProcess>(dataDir.path());
+            server = startServer(dataDir.path());
             port = server->waitUntilListening();
             QVERIFY2(port != 0, "the server did not start again on its data folder");
             for (std::size_t index = 0; index < writers.size(); ++index) {
@@ -397,7 +313,7 @@ private:
         const std::optional<qint64> bio =
             lastAcknowledged(acknowledged, [](const Write &write) { return write.kind == Write::Bio; });
         QVERIFY(bio);
-        const QString storedBio = profile.json.toObject().value(u"bio"_s).toString();
+        const QString storedBio = profile.json().toObject().value(u"bio"_s).toString();
         const std::optional<qint64> cutOffBio = unansweredValue(Write::Bio, 0);
         QVERIFY2(storedBio == bioOfStep(*bio) || (cutOffBio && storedBio == bioOfStep(*cutOffBio)),
                  qPrintable(writer.account().email + u": bio "_s + storedBio));
@@ -410,7 +326,7 @@ private:
             });
             if (!saved)
                 continue;
-            const qint64 stored = byId(started.json.toArray(), sessionId).value(u"progress_ms"_s).toInteger(-1);
+            const qint64 stored = byId(started.json().toArray(), sessionId).value(u"progress_ms"_s).toInteger(-1);
             QVERIFY2(stored == *saved || stored == unansweredValue(Write::Progress, sessionId),
                      qPrintable(u"%1: progress of %2 is %3, acknowledged %4"_s.arg(writer.account().email)
                                     .arg(sessionId).arg(stored).arg(*saved)));
@@ -421,12 +337,12 @@ private:
         QCOMPARE(discovered.status, 200);
         QCOMPARE(pending.status, 200);
         for (const Write &write : acknowledged) {
-            const QJsonObject voted = byId(discovered.json.toArray(), write.sessionId);
+            const QJsonObject voted = byId(discovered.json().toArray(), write.sessionId);
             if (write.kind == Write::Vote)
                 QCOMPARE(voted.value(u"user_given_rating"_s).toInteger(), write.value);
             // A completion leaves the session waiting for its vote, unless the vote landed too.
             if (write.kind == Write::Completed)
-                QVERIFY(!voted.isEmpty() || !byId(pending.json.toArray(), write.sessionId).isEmpty());
+                QVERIFY(!voted.isEmpty() || !byId(pending.json().toArray(), write.sessionId).isEmpty());
         }
     }
 };

@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "base/clock.h"
 #include "http/router.h"
+#include "security/bounded_password_hasher.h"
 #include "security/crypto.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <httplib.h>
 
 #include <stdexcept>
+
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,8 +45,12 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
         throw std::runtime_error("cannot create the data folder " + m_config.dataDir.toStdString());
     if (!m_config.clock)
         m_ownClock = std::make_unique<SystemClock>();
-    if (!m_config.passwordHasher)
-        m_ownHasher = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
+    // A hasher given by the configuration (tests) is used as it is.
+    if (!m_config.passwordHasher) {
+        m_argon2 = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
+        m_ownHasher = std::make_unique<crypto::BoundedPasswordHasher>(
+            *m_argon2, crypto::BoundedPasswordHasher::slotsForThisMachine());
+    }
     m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock,
                                             m_config.passwordHasher ? *m_config.passwordHasher : *m_ownHasher);
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
@@ -53,6 +60,9 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
     m_http->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     // Slow or idle clients hold a thread each: time-outs end them, and the pool leaves room for the rest.
     m_http->new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
+    // An answer's head and body leave in separate writes: with Nagle's algorithm the body waited for the
+    // client's delayed acknowledgement, about 40 ms on every answer.
+    m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(ioTimeout);
     m_http->set_write_timeout(ioTimeout);
     m_http->set_keep_alive_timeout(ioTimeout.count());
@@ -92,13 +102,24 @@ void DemoServer::installErrorHandler()
 quint16 DemoServer::start()
 {
     const char *host = "127.0.0.1";
+    // cpp-httplib listens with a backlog of 5, compiled into the library: a burst of connections
+    // overflowed it, and a client whose connection fell out was cut after a second. The listening
+    // socket is caught as it is made, and its backlog raised once it listens.
+    socket_t listening = -1;
+    m_http->set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     int port = -1;
     if (m_config.port == 0)
         port = m_http->bind_to_any_port(host);
     else if (m_http->bind_to_port(host, m_config.port))
         port = m_config.port;
+    m_http->set_socket_options(httplib::default_socket_options);
     if (port <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(m_config.port));
+    if (::listen(listening, SOMAXCONN) != 0)
+        throw std::runtime_error("cannot raise the connection backlog");
     m_port = quint16(port);
     m_services->urls.setBase(baseUrl());
     m_thread = std::thread([this] { m_http->listen_after_bind(); });

@@ -45,6 +45,8 @@ private:
 
     ServerConfig m_config;
     std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<crypto::PasswordHasher> m_argon2;
+    // Argon2id, a few hashes at a time.
     std::unique_ptr<crypto::PasswordHasher> m_ownHasher;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<httplib::Server> m_http;

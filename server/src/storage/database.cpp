@@ -198,8 +198,16 @@ int Database::changes() const
     return sqlite3_changes(connection());
 }
 
+std::unique_lock<std::mutex> Database::writeLockUnlessInTransaction()
+{
+    if (sqlite3_get_autocommit(connection()) == 0)
+        return {};
+    return std::unique_lock(m_writeMutex);
+}
+
 Database::Transaction::Transaction(Database &db)
-    : m_connection(db.connection()), m_nested(sqlite3_get_autocommit(m_connection) == 0)
+    : m_connection(db.connection()), m_nested(sqlite3_get_autocommit(m_connection) == 0),
+      m_writeLock(m_nested ? std::unique_lock<std::mutex>() : std::unique_lock(db.m_writeMutex))
 {
     executeOn(m_connection, m_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }

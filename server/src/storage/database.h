@@ -84,10 +84,14 @@ public:
     // Runs SQL without parameters (schema scripts).
     void executeScript(const char *sql);
 
+    // For writes (and statements without rows): outside a transaction, one at a time in this process.
     template <typename... Args>
     void execute(std::string_view sql, const Args &...args)
     {
-        prepare(sql).bindAll(args...).run();
+        Statement statement = prepare(sql);
+        statement.bindAll(args...);
+        const std::unique_lock lock = writeLockUnlessInTransaction();
+        statement.run();
     }
 
     // The first column of the first row, or none when there is no row (or it is null).
@@ -129,16 +133,23 @@ public:
     private:
         sqlite3 *m_connection;
         bool m_nested;
+        std::unique_lock<std::mutex> m_writeLock; // held by the outermost transaction only
         bool m_done = false;
     };
 
 private:
     sqlite3 *connection() const;
     sqlite3 *open() const;
+    // Empty when this thread's connection is inside a transaction, which holds the lock already.
+    std::unique_lock<std::mutex> writeLockUnlessInTransaction();
 
     QString m_path;
     mutable std::mutex m_connectionsMutex;
     mutable std::map<std::thread::id, sqlite3 *> m_connections;
+    // Writers of this process queue here rather than in SQLite's busy handler, which sleeps 1, 2, 5, 10,
+    // 15... ms between its tries: under many writers those sleeps made the slowest answers. The busy
+    // time-out still covers other processes on the same file.
+    std::mutex m_writeMutex;
 };
 
 } // namespace sonovela::server

@@ -1,0 +1,167 @@
+// Load on the demo server: simulated listeners against the real executable on loopback, then a check
+// that every acknowledged vote is in the totals the server reports. Exits 1 on any error or difference.
+#include "bench_seeding.h"
+#include "latency_summary.h"
+#include "load_options.h"
+#include "server_process.h"
+#include "simulated_listener.h"
+#include "vote_check.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace sonovela::bench;
+using sonovela::server::harness::ServerProcess;
+
+namespace {
+
+constexpr int signInAttempts = 3;
+
+struct RunResult {
+    std::vector<std::unique_ptr<SimulatedListener>> listeners;
+    double signInSeconds = 0;
+    double listeningSeconds = 0;
+};
+
+// Runs `work` on every listener, each on a thread of its own; returns the seconds until the last ended.
+double onEveryListener(const RunResult &run, const std::function<void(SimulatedListener &)> &work)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (const auto &listener : run.listeners)
+        threads.emplace_back([&work, &listener] { work(*listener); });
+    for (std::thread &thread : threads)
+        thread.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// All listeners sign in at once; then they listen side by side for the configured time.
+RunResult runListeners(quint16 port, const BenchAccounts &accounts, const LoadOptions &options)
+{
+    RunResult run;
+    for (int index = 0; index < options.listeners; ++index)
+        run.listeners.push_back(std::make_unique<SimulatedListener>(
+            port, index, accounts.listeners[std::size_t(index)], accounts.sessions, quint32(index + 1)));
+    run.signInSeconds = onEveryListener(run, [](SimulatedListener &listener) { listener.signIn(signInAttempts); });
+    const ListeningPlan plan{options.progressSaves, options.pause, std::chrono::steady_clock::now() + options.duration};
+    run.listeningSeconds = onEveryListener(run, [&plan](SimulatedListener &listener) { listener.listen(plan); });
+    return run;
+}
+
+void printRow(const char *name, const LatencySummary &summary, std::size_t errors)
+{
+    std::printf("%-14s %9zu %7zu %9.2f %9.2f %9.2f\n", name, summary.count, errors, summary.p50Ms, summary.p99Ms,
+                summary.maxMs);
+}
+
+struct KindFigures {
+    std::vector<double> latencies;
+    std::size_t errors = 0;
+};
+
+KindFigures figuresOf(const RunResult &run, RequestKind kind)
+{
+    KindFigures figures;
+    for (const auto &listener : run.listeners) {
+        for (const Sample &sample : listener->samples()) {
+            if (sample.kind != kind)
+                continue;
+            figures.latencies.push_back(sample.latencyMs);
+            figures.errors += sample.ok ? 0 : 1;
+        }
+    }
+    return figures;
+}
+
+struct Totals {
+    std::size_t errors = 0;
+    double listeningP99Ms = 0;
+};
+
+// Latencies per kind; the listening kinds also together, with their rate over the listening time.
+Totals printLatencies(const RunResult &run)
+{
+    std::printf("%-14s %9s %7s %9s %9s %9s\n", "request", "count", "errors", "p50 ms", "p99 ms", "max ms");
+    Totals totals;
+    std::vector<double> listening;
+    std::size_t listeningErrors = 0;
+    for (const RequestKind kind : requestKinds) {
+        KindFigures figures = figuresOf(run, kind);
+        totals.errors += figures.errors;
+        if (kind != RequestKind::SignIn) {
+            listening.insert(listening.end(), figures.latencies.begin(), figures.latencies.end());
+            listeningErrors += figures.errors;
+        }
+        printRow(nameOf(kind), summarise(std::move(figures.latencies)), figures.errors);
+    }
+    const LatencySummary overall = summarise(std::move(listening));
+    printRow("all listening", overall, listeningErrors);
+    totals.listeningP99Ms = overall.p99Ms;
+    std::printf("sign-in of all listeners at once: %.1f s\n", run.signInSeconds);
+    std::printf("listening: %.1f requests per second (%zu in %.1f s)\n", double(overall.count) / run.listeningSeconds,
+                overall.count, run.listeningSeconds);
+    return totals;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const LoadOptions options =
+        parseLoadOptions(QCoreApplication::arguments(), QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE));
+    try {
+        QTemporaryDir dataDir;
+        if (!dataDir.isValid())
+            throw std::runtime_error("cannot create a temporary data folder");
+        writeSetFiles(benchFolderPath(dataDir.path() + u"/drive"_s), options.sets);
+        ServerProcess server(options.serverExecutable, dataDir.path(), {});
+        const quint16 port = server.waitUntilListening();
+        if (port == 0)
+            throw std::runtime_error("the server did not start");
+        const BenchAccounts accounts = seedAccounts(port, options.listeners, options.sets);
+        std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause\n",
+                    options.listeners, qlonglong(options.duration.count()), accounts.sessions.size(),
+                    options.progressSaves, qlonglong(options.pause.count()));
+        std::fflush(stdout);
+
+        const RunResult run = runListeners(port, accounts, options);
+        const Totals totals = printLatencies(run);
+        VoteLedger ledger;
+        std::vector<QString> tokens;
+        std::size_t ranOut = 0;
+        for (const auto &listener : run.listeners) {
+            ledger.merge(listener->votes());
+            tokens.push_back(listener->token());
+            ranOut += listener->ranOutOfSets() ? 1 : 0;
+            for (const QString &error : listener->errors())
+                std::printf("error: %s\n", qPrintable(error));
+        }
+        std::printf("votes acknowledged: %lld; listeners that ran out of sets before the end: %zu\n",
+                    qlonglong(ledger.acknowledgedCount()), ranOut);
+
+        const VoteCheck check = checkVotes(port, accounts, tokens, ledger);
+        for (const QString &difference : check.differences)
+            std::printf("lost or wrong: %s\n", qPrintable(difference));
+        std::printf("vote check: %zu sets and %zu listeners read back, %zu differences\n", check.sessionsChecked,
+                    check.listenersChecked, check.differences.size());
+        std::printf("goal p99 < 50 ms while listening: %s (%.2f ms)\n", totals.listeningP99Ms < 50 ? "met" : "missed",
+                    totals.listeningP99Ms);
+        const bool stoppedCleanly = server.stop();
+        if (!stoppedCleanly)
+            std::printf("the server did not stop cleanly on SIGTERM\n");
+        return totals.errors == 0 && check.differences.empty() && check.sessionsChecked == accounts.sessions.size()
+                       && stoppedCleanly
+                   ? 0
+                   : 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "server-load: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "bench_seeding.h"
+#include "vote_ledger.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace sonovela::server::harness {
+class JsonClient;
+struct Answer;
+} // namespace sonovela::server::harness
+
+namespace sonovela::bench {
+
+enum class RequestKind { SignIn, Discover, StreamUrl, Progress, Completed, Vote };
+inline constexpr RequestKind requestKinds[] = {RequestKind::SignIn,   RequestKind::Discover,  RequestKind::StreamUrl,
+                                               RequestKind::Progress, RequestKind::Completed, RequestKind::Vote};
+const char *nameOf(RequestKind kind);
+
+struct Sample {
+    RequestKind kind;
+    double latencyMs;
+    bool ok;
+};
+
+struct ListeningPlan {
+    int progressSaves = 3;                  // positions saved along a set before the one near its end
+    std::chrono::milliseconds pause{0};     // between two requests of one listener
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// One listener on a connection of its own. It signs in (again after a failed attempt, as a user
+// would); then, until the deadline, it takes a set of the bench's DJ from Discover, gets its stream
+// URL, saves progress along it up to near its end, reports it completed and votes it. Every request is
+// timed; any answer but the expected one is an error.
+class SimulatedListener {
+public:
+    SimulatedListener(quint16 port, int id, ListenerAccount account, const std::map<qint64, BenchSession> &sessions,
+                      quint32 seed);
+    ~SimulatedListener();
+
+    // True once signed in, within `attempts` tries.
+    bool signIn(int attempts);
+    void listen(const ListeningPlan &plan);
+
+    const std::vector<Sample> &samples() const { return m_samples; }
+    const VoteLedger &votes() const { return m_votes; }
+    const std::vector<QString> &errors() const { return m_errors; }
+    const QString &token() const { return m_token; }
+    // Discover held none of the bench's sets this listener had not voted.
+    bool ranOutOfSets() const { return m_ranOutOfSets; }
+
+private:
+    enum class Outcome { Ok, Failed, Unanswered, PastDeadline };
+
+    // False when the run is over (deadline or no set left).
+    bool listenToOneSet(const ListeningPlan &plan);
+    Outcome send(RequestKind kind, int expectedStatus, const ListeningPlan *plan,
+                 const std::function<server::harness::Answer()> &request, server::harness::Answer *answer = nullptr);
+
+    std::unique_ptr<server::harness::JsonClient> m_client;
+    int m_id;
+    ListenerAccount m_account;
+    const std::map<qint64, BenchSession> &m_sessions;
+    std::mt19937 m_random;
+    QString m_token;
+    std::vector<Sample> m_samples;
+    VoteLedger m_votes;
+    std::vector<QString> m_errors;
+    bool m_ranOutOfSets = false;
+};
+
+} // namespace sonovela::bench
