@@ -1,12 +1,17 @@
-// The Discover list at 10,000 rows, on the real screen and view-model: the GUI-thread time to
-// scroll one page, and the cost of a player change. Prints median, 95th percentile and maximum.
+// The session lists at 10,000 rows, each on its real screen and view-model: Discover's anonymous rows,
+// and the detailed-session cards of the discovered sessions and of the TOP 10. For each, the
+// GUI-thread time to scroll one page and the cost of a player change. Prints median, 95th
+// percentile and maximum. Arguments name the screens to measure (all three by default).
 #include "app/qml_engine_setup.h"
+#include "detailed_session_answer.h"
 #include "fake_http_server.h"
 #include "services/player/player_notifier.h"
 #include "test_environment.h"
 
 #include <QElapsedTimer>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +31,8 @@ using namespace sonovela::testing;
 namespace {
 
 constexpr int sessionCount = 10000;
+// The DJs of the detailed answer (detailed_session_answer.cpp), each with a picture.
+constexpr int djCount = 97;
 
 QByteArray discoverAnswer()
 {
@@ -40,6 +47,38 @@ QByteArray discoverAnswer()
     }
     return QJsonDocument(sessions).toJson(QJsonDocument::Compact);
 }
+
+// The detailed answer with its DJs' pictures served by the fake server.
+QByteArray detailedAnswer(const QUrl &serverUrl)
+{
+    return sonovela::bench::detailedSessionAnswer(sessionCount)
+        .replace("https://cdn.sonovela.example", serverUrl.toString(QUrl::StripTrailingSlash).toUtf8());
+}
+
+QByteArray picture()
+{
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x80, 0xA0));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    return png.data();
+}
+
+// A screen and what its list shows: the route it reads, the answer, and the first row's session.
+struct Subject {
+    QString screen;
+    QString route;
+    QString firstSessionId;
+    QString firstDriveFileId;
+};
+
+const QList<Subject> subjects{
+    {u"DiscoverScreen"_s, u"/sessions"_s, u"1"_s, u"drive-1"_s},
+    {u"DiscoveredSessionsScreen"_s, u"/users/me/sessions/discovered"_s, u"10000"_s,
+     u"1aB2cD3eF4gH5iJ6kL7mN8oP9q000000"_s},
+    {u"Top10Screen"_s, u"/sessions/top10"_s, u"10000"_s, u"1aB2cD3eF4gH5iJ6kL7mN8oP9q000000"_s},
+};
 
 struct Figures {
     QList<double> samples;
@@ -82,33 +121,37 @@ void waitForFrame(QQuickWindow &window)
     QObject::disconnect(connection);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Measures one screen in an environment of its own; false if it could not be shown.
+bool measure(const Subject &subject)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
     TestEnvironment env;
-    env.server.answer("GET", u"/sessions"_s, 200, discoverAnswer());
-    env.server.answer("GET", u"/sessions/stream_url/drive-1"_s, 200, R"({"stream_url":"https://example.com/1.mp3"})");
+    if (subject.screen == u"DiscoverScreen"_s) {
+        env.server.answer("GET", subject.route, 200, discoverAnswer());
+    } else {
+        env.server.answer("GET", subject.route, 200, detailedAnswer(env.server.baseUrl()));
+        const QByteArray png = picture();
+        for (int djId = 1; djId <= djCount; ++djId)
+            env.server.enqueue("GET", u"/profiles/%1.jpg"_s.arg(djId), {.status = 200, .body = png, .contentType = "image/png"});
+    }
+    env.server.answer("GET", u"/sessions/stream_url/"_s + subject.firstDriveFileId, 200,
+                      R"({"stream_url":"https://example.com/1.mp3"})");
     if (!env.startSignedIn())
-        return 1;
+        return false;
 
     QQmlEngine engine;
     prepareQmlEngine(engine, env.container);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Sonovela\nAppWindow { DiscoverScreen { anchors.fill: parent } }",
+    component.setData("import QtQuick\nimport Sonovela\nAppWindow { " + subject.screen.toUtf8() + " { anchors.fill: parent } }",
                       QUrl(u"qrc:/bench.qml"_s));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
     if (!window) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
+        return false;
     }
     window->show();
     QQuickItem *list = findItem(window->contentItem(), u"sessionList"_s);
     if (!QTest::qWaitFor([&] { return list->property("count").toInt() == sessionCount; }, 30000))
-        return 1;
+        return false;
     waitForFrame(*window);
 
     // Renders on this thread here (offscreen, basic loop): the time between beforeRendering and
@@ -147,13 +190,13 @@ int main(int argc, char *argv[])
     // Player changes: the first row starts, then pauses and plays by the output's events.
     env.audio->setEchoesTransport(true);
     PlayerNotifier &player = env.container.read(playerProvider);
-    await(player.playNewSession(0, PlayableItem{.id = u"1"_s,
+    await(player.playNewSession(0, PlayableItem{.id = subject.firstSessionId,
                                                 .title = u"Sesión"_s,
                                                 .artist = std::nullopt,
                                                 .duration = std::nullopt,
                                                 .artUri = std::nullopt,
-                                                .extras = {{u"app_session_id"_s, u"1"_s},
-                                                           {u"drive_file_id"_s, u"drive-1"_s}}},
+                                                .extras = {{u"app_session_id"_s, subject.firstSessionId},
+                                                           {u"drive_file_id"_s, subject.firstDriveFileId}}},
                                 {}));
     list->setProperty("contentY", 0);
     waitForFrame(*window);
@@ -169,11 +212,29 @@ int main(int argc, char *argv[])
         positionEvent.samples << millisecondsSince(timer);
     }
 
-    std::printf("Discover list, %d rows, window %dx%d, list %.0f px high\n", sessionCount, window->width(),
-                window->height(), page);
+    std::printf("%s, %d rows, window %dx%d, list %.0f px high\n", qPrintable(subject.screen), sessionCount,
+                window->width(), window->height(), page);
     pageWithFrame.print("scroll one page, with its frame");
     pageWithoutPainting.print("scroll one page, without painting");
     playerChange.print("player change (pause/play of a row)");
     positionEvent.print("position event");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList chosen = app.arguments().mid(1);
+    for (const Subject &subject : subjects) {
+        if (!chosen.isEmpty() && !chosen.contains(subject.screen))
+            continue;
+        if (!measure(subject)) {
+            std::fprintf(stderr, "%s: the list could not be shown\n", qPrintable(subject.screen));
+            return 1;
+        }
+    }
     return 0;
 }
