@@ -3,6 +3,9 @@
 # Discover with DISCOVER_ROWS rows (1000 by default), beside the near-limit window
 # (bench_near_limit_window), each read SETTLE_SECONDS (5) after its window is shown. The two are
 # started in turn in every round. Prints every run, the median and range of each and their ratio.
+# Pss charges each shared library page to all the processes that map it, so it falls when other
+# programs of the machine use the same libraries; Rss (each page counted in full) is printed beside
+# it as the figure other programs do not move.
 # MAPPINGS=N also prints each subject's N largest mappings by Pss (first round only).
 # Usage: bench/memory/run.sh [path/to/sonovela [path/to/bench_near_limit_window]]   (RUNS=3)
 set -euo pipefail
@@ -30,32 +33,35 @@ largest_mappings() {
          END { for (n in pss) printf "%8.1f MiB  %s\n", pss[n] / 1024, n }' "/proc/$1/smaps" | sort -rn | head -"$2"
 }
 
-# Starts a program, waits for its window and the settling time, prints its Pss in MiB, stops it.
+# Starts a program, waits for its window and the settling time, prints "<Pss> <Rss>" in MiB, stops it.
 pss_of() {
     local pid mib
-    "$@" >/dev/null 2>&1 &
+    "$@" >/dev/null 2>>"${BENCH_LOG:-/dev/null}" &
     pid=$!
     xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
     sleep "$settle_seconds"
-    mib="$(awk '/^Pss:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/smaps_rollup")"
+    mib="$(awk '/^Pss:/ { p = $2 } /^Rss:/ { r = $2 } END { printf "%.1f %.1f", p / 1024, r / 1024 }' \
+        "/proc/$pid/smaps_rollup")"
     [ "${MAPPINGS:-0}" -eq 0 ] || [ "$run" -gt 1 ] || largest_mappings "$pid" "$MAPPINGS" >&2
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     echo "$mib"
 }
 
-near_all=()
-app_all=()
+near_pss=() near_rss=() app_pss=() app_rss=()
 for ((run = 1; run <= runs; run++)); do
-    near="$(pss_of "$near_limit")"
-    signed_in="$(pss_of "$app")"
-    echo "run $run: near-limit $near MiB, Sonovela on Discover $signed_in MiB"
-    near_all+=("$near")
-    app_all+=("$signed_in")
+    read -r near_p near_r < <(pss_of "$near_limit")
+    read -r app_p app_r < <(pss_of "$app")
+    [ -n "$app_r" ] || { echo "run $run: the app did not stay up" >&2; exit 1; }
+    echo "run $run: Pss near-limit $near_p MiB, Sonovela on Discover $app_p MiB; Rss $near_r and $app_r MiB"
+    near_pss+=("$near_p") near_rss+=("$near_r") app_pss+=("$app_p") app_rss+=("$app_r")
 done
-near_summary="$(printf '%s\n' "${near_all[@]}" | bench_median_and_range)"
-app_summary="$(printf '%s\n' "${app_all[@]}" | bench_median_and_range)"
-echo "near-limit: $near_summary MiB"
-echo "Sonovela:   $app_summary MiB"
-awk -v n="$(awk '{ print $2 }' <<<"$near_summary")" -v a="$(awk '{ print $2 }' <<<"$app_summary")" \
-    'BEGIN { printf "ratio of medians: %.2f\n", a / n }'
+summary() { printf '%s\n' "$@" | bench_median_and_range; }
+median() { summary "$@" | awk '{ print $2 }'; }
+echo "Pss near-limit: $(summary "${near_pss[@]}") MiB"
+echo "Pss Sonovela:   $(summary "${app_pss[@]}") MiB"
+echo "Rss near-limit: $(summary "${near_rss[@]}") MiB"
+echo "Rss Sonovela:   $(summary "${app_rss[@]}") MiB"
+awk -v np="$(median "${near_pss[@]}")" -v ap="$(median "${app_pss[@]}")" \
+    -v nr="$(median "${near_rss[@]}")" -v ar="$(median "${app_rss[@]}")" \
+    'BEGIN { printf "ratio of medians: Pss %.2f, Rss %.2f\n", ap / np, ar / nr }'
