@@ -38,7 +38,7 @@ pss_of() {
     local pid mib
     "$@" >/dev/null 2>>"${BENCH_LOG:-/dev/null}" &
     pid=$!
-    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+    bench_window_of "$pid" >/dev/null
     sleep "$settle_seconds"
     mib="$(awk '/^Pss:/ { p = $2 } /^Rss:/ { r = $2 } END { printf "%.1f %.1f", p / 1024, r / 1024 }' \
         "/proc/$pid/smaps_rollup")"

@@ -17,13 +17,24 @@ bench_start_server() {
     read -r BENCH_SERVER_PORT <&"$bench_server_fd"
 }
 
+# Prints the first visible window of a process once it has one. Polls: xdotool's own --sync wait
+# gives up when another program's window goes away during its search.
+bench_window_of() {
+    local window=""
+    until [ -n "$window" ]; do
+        sleep 0.2
+        window="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)"
+    done
+    echo "$window"
+}
+
 # Signs in once through the UI of the given app, so the keyring holds a valid stored sign-in, and
 # quits it. Uses the server started by bench_start_server.
 bench_store_sign_in() {
     local app_pid window
     SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT" "$1" >/dev/null 2>&1 &
     app_pid=$!
-    window="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -1)"
+    window="$(bench_window_of "$app_pid")"
     sleep 2
     xdotool windowactivate --sync "$window"
     xdotool type --delay 20 "bench@example.com"
