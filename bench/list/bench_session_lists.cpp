@@ -150,8 +150,10 @@ bool measure(const Subject &subject)
     }
     window->show();
     QQuickItem *list = findItem(window->contentItem(), u"sessionList"_s);
-    if (!QTest::qWaitFor([&] { return list->property("count").toInt() == sessionCount; }, 30000))
+    if (!QTest::qWaitFor([&] { return list->property("count").toInt() == sessionCount; }, 120000)) {
+        std::fprintf(stderr, "%s shows %d rows\n", qPrintable(subject.screen), list->property("count").toInt());
         return false;
+    }
     waitForFrame(*window);
 
     // Renders on this thread here (offscreen, basic loop): the time between beforeRendering and
