@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace sonovela;
@@ -110,6 +111,15 @@ double millisecondsSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// CPU time of the calling thread: unlike the wall clock, other programs of a loaded machine do not
+// lengthen it.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Runs the event loop until the window has produced one more frame.
 void waitForFrame(QQuickWindow &window)
 {
@@ -158,36 +168,42 @@ bool measure(const Subject &subject)
 
     // Renders on this thread here (offscreen, basic loop): the time between beforeRendering and
     // afterRendering is painting, which a threaded render loop would do elsewhere.
-    QElapsedTimer renderTimer;
+    double renderStartMs = 0;
+    double renderCpuStartMs = 0;
     double renderMs = 0;
-    QObject::connect(window.get(), &QQuickWindow::beforeRendering, window.get(), [&] { renderTimer.start(); }, Qt::DirectConnection);
-    QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] { renderMs += millisecondsSince(renderTimer); },
-                     Qt::DirectConnection);
+    double renderCpuMs = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(window.get(), &QQuickWindow::beforeRendering, window.get(), [&] {
+        renderStartMs = millisecondsSince(clock);
+        renderCpuStartMs = threadCpuMilliseconds();
+    }, Qt::DirectConnection);
+    QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
+        renderMs += millisecondsSince(clock) - renderStartMs;
+        renderCpuMs += threadCpuMilliseconds() - renderCpuStartMs;
+    }, Qt::DirectConnection);
 
     Figures pageWithFrame;
     Figures pageWithoutPainting;
+    Figures pageCpuWithoutPainting;
+    const auto scrollTo = [&](double y) {
+        renderMs = 0;
+        renderCpuMs = 0;
+        const double startMs = millisecondsSince(clock);
+        const double startCpuMs = threadCpuMilliseconds();
+        list->setProperty("contentY", y);
+        waitForFrame(*window);
+        const double total = millisecondsSince(clock) - startMs;
+        pageWithFrame.samples << total;
+        pageWithoutPainting.samples << total - renderMs;
+        pageCpuWithoutPainting.samples << threadCpuMilliseconds() - startCpuMs - renderCpuMs;
+    };
     const double page = list->height();
     const double end = list->property("contentHeight").toDouble() - page;
-    for (double y = page; y < end; y += page * 37) { // 37 pages apart: every page is new to the view
-        renderMs = 0;
-        QElapsedTimer timer;
-        timer.start();
-        list->setProperty("contentY", y);
-        waitForFrame(*window);
-        const double total = millisecondsSince(timer);
-        pageWithFrame.samples << total;
-        pageWithoutPainting.samples << total - renderMs;
-    }
-    for (double y = 0; y < page * 400; y += page) { // page after page, as a user scrolls
-        renderMs = 0;
-        QElapsedTimer timer;
-        timer.start();
-        list->setProperty("contentY", y);
-        waitForFrame(*window);
-        const double total = millisecondsSince(timer);
-        pageWithFrame.samples << total;
-        pageWithoutPainting.samples << total - renderMs;
-    }
+    for (double y = page; y < end; y += page * 37) // 37 pages apart: every page is new to the view
+        scrollTo(y);
+    for (double y = 0; y < page * 400; y += page) // page after page, as a user scrolls
+        scrollTo(y);
 
     // Player changes: the first row starts, then pauses and plays by the output's events.
     env.audio->setEchoesTransport(true);
@@ -218,6 +234,7 @@ bool measure(const Subject &subject)
                 window->width(), window->height(), page);
     pageWithFrame.print("scroll one page, with its frame");
     pageWithoutPainting.print("scroll one page, without painting");
+    pageCpuWithoutPainting.print("  the same, CPU time of the GUI thread");
     playerChange.print("player change (pause/play of a row)");
     positionEvent.print("position event");
     return true;
