@@ -1,13 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
+import QtQuick.Layouts
 import Sonovela
 
 // One session of a list, on a card: play or pause icon, bold title, optional subtitle, and a small
 // spinner while it is the player's loading session. A tap anywhere runs the row playback.
-// Long lists reuse it on every scrolled page, so it is built from plain anchored items: no style
-// delegate, no layouts, no labels.
-T.ItemDelegate {
+ItemDelegate {
     id: root
 
     property string title
@@ -15,11 +13,9 @@ T.ItemDelegate {
     property bool showsPause: false
     property bool showsLoading: false
 
-    implicitHeight: Math.max(72, texts.implicitHeight + 24)
+    implicitHeight: Math.max(72, rowLayout.implicitHeight + 24)
     leftPadding: 16
     rightPadding: 16
-    topPadding: 8
-    bottomPadding: 8
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: (showsPause ? "Reproduciendo. " : "") + subtitle
@@ -28,43 +24,35 @@ T.ItemDelegate {
         control: root
     }
 
-    contentItem: Item {
+    contentItem: RowLayout {
+        id: rowLayout
+        spacing: 16
+
         MaterialIcon {
-            id: leadingIcon
             objectName: "rowLeadingIcon"
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
+            Layout.leftMargin: 8
             name: root.showsPause ? "pause_circle_filled" : "play_circle_outline"
             color: root.showsPause ? AppTheme.primary : AppTheme.bodyTextColor
             size: 28
         }
 
-        Column {
-            id: texts
-            anchors.left: leadingIcon.right
-            anchors.leftMargin: 16
-            anchors.right: parent.right
-            // Room for the spinner and its margin while it shows.
-            anchors.rightMargin: root.showsLoading ? 48 : 0
-            anchors.verticalCenter: parent.verticalCenter
+        ColumnLayout {
+            Layout.fillWidth: true
             spacing: 2
 
-            Text {
-                width: parent.width
+            Label {
+                Layout.fillWidth: true
                 text: root.title
                 color: AppTheme.displayTextColor
-                font.family: AppTheme.fontFamily
                 font.bold: true
                 font.pixelSize: AppTheme.titleMediumFontSize
                 elide: Text.ElideRight
             }
-            Text {
-                width: parent.width
+            Label {
+                Layout.fillWidth: true
                 visible: root.subtitle.length > 0
                 text: root.subtitle
                 color: AppTheme.bodyTextColor
-                font.family: AppTheme.fontFamily
-                font.pixelSize: AppTheme.bodyFontSize
                 elide: Text.ElideRight
             }
         }
@@ -72,11 +60,9 @@ T.ItemDelegate {
         // Built only while needed: most rows never load, and rows are rebuilt as the list scrolls.
         Loader {
             objectName: "rowLoading"
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            width: 24
-            height: 24
+            Layout.rightMargin: 8
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
             visible: root.showsLoading
             active: root.showsLoading
             sourceComponent: BusyIndicator {
