@@ -6,7 +6,7 @@
 # Pss charges each shared library page to all the processes that map it, so it falls when other
 # programs of the machine use the same libraries; Rss (each page counted in full) is printed beside
 # it as the figure other programs do not move.
-# MAPPINGS=N also prints each subject's N largest mappings by Pss (first round only).
+# BENCH_LOG=file keeps the programs' error output. MAPPINGS=N also prints each subject's N largest mappings by Pss (first round only).
 # Usage: bench/memory/run.sh [path/to/sonovela [path/to/bench_near_limit_window]]   (RUNS=3)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -24,12 +24,13 @@ int main(int argc, char *argv[])
     const qint64 launchedAtNs = qEnvironmentVariable("SONOVELA_BENCH_LAUNCHED_AT_NS").toLongLong(&timed);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (timed && window) {
+        // Read on the thread that swapped, as the app's probe does, so both are timed alike.
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [launchedAtNs] {
             const qint64 elapsedNs = QDateTime::currentMSecsSinceEpoch() * 1000000 - launchedAtNs;
             std::printf("first-frame-ms %.1f\n", double(elapsedNs) / 1e6);
             std::fflush(stdout);
-            QCoreApplication::quit();
-        }, Qt::SingleShotConnection);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     }
     return app.exec();
 }
