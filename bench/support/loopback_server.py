@@ -2,9 +2,10 @@
 """A loopback stand-in for the REST server with just enough to sign in and open a VIP DJ's profile.
 
 POST /auth/login answers a token pair; GET /profile/me answers a profile after an optional delay
-(so the loading screen stays up). GET /sessions/top10 lists one session by a VIP DJ, whose public
-profile (with a picture served from here) is GET /djs/5/profile. Prints the chosen port on its first
-line, then serves until killed.
+(so the loading screen stays up). GET /sessions lists --discover-rows anonymous sessions (none by
+default). GET /sessions/top10 lists one session by a VIP DJ, whose public profile (with a picture
+served from here) is GET /djs/5/profile. Prints the chosen port on its first line, then serves
+until killed.
 """
 import argparse
 import http.server
@@ -24,12 +25,26 @@ def png_picture(side=256):
             + chunk(b"IEND", b""))
 
 
+def discover_sessions(count):
+    """The Discover list: anonymous sessions, as the server writes them; every fifth has no genre."""
+    sessions = []
+    for number in range(1, count + 1):
+        session = {"id": number, "drive_file_id": "bench-discover-%d" % number,
+                   "placeholder_title": "Sesión anónima número %d" % number}
+        if number % 5:
+            session["genre"] = "Techno / Minimal"
+        sessions.append(session)
+    return sessions
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--profile-delay", type=float, default=0.0, help="seconds before /profile/me answers")
+    parser.add_argument("--discover-rows", type=int, default=0, help="sessions GET /sessions answers")
     options = parser.parse_args()
 
     picture = png_picture()
+    discover_answer = json.dumps(discover_sessions(options.discover_rows)).encode()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -69,6 +84,8 @@ def main():
                                   "bio": "Residente de madrugada. Vinilo, paciencia y bajos profundos.",
                                   "social_links": {"soundcloud": "soundcloud.com/aurora",
                                                    "instagram": "https://instagram.com/aurora"}})
+            elif self.path == "/sessions":
+                self.answer(200, discover_answer)
             elif self.path == "/pictures/aurora.png":
                 self.answer(200, picture, "image/png")
             else:

@@ -5,14 +5,16 @@
 #include <atomic>
 
 class QQmlApplicationEngine;
+class QQuickWindow;
 
 namespace sonovela {
 
 class AuthGate;
 
 // For bench/startup: when SONOVELA_BENCH_LAUNCHED_AT_NS holds the launch time (nanoseconds since
-// the epoch), prints the milliseconds from launch to the first frame that shows the login screen,
-// then quits.
+// the epoch), prints the milliseconds from launch to the first frame that shows the first screen
+// with content, then quits: the login screen when signed out ("first-login-frame-ms"), the
+// session list with its rows when signed in ("first-content-frame-ms").
 class StartupProbe : public QObject {
     Q_OBJECT
 public:
@@ -20,13 +22,18 @@ public:
     static void installIfRequested(QQmlApplicationEngine &engine);
 
 private:
-    StartupProbe(qint64 launchedAtNs, AuthGate &gate, QObject *parent);
-    void report();
+    enum Shown { nothing, login, content };
+
+    StartupProbe(qint64 launchedAtNs, AuthGate &gate, QQuickWindow &window);
+    Shown shownNow() const;
+    void report(Shown shown);
 
     qint64 m_launchedAtNs;
-    // Written by the UI thread; read by the render thread while the UI thread waits for it.
-    std::atomic<bool> m_loginShown = false;
-    std::atomic<bool> m_loginInScene = false;
+    AuthGate &m_gate;
+    QQuickWindow &m_window;
+    // Written by the UI thread before it hands a frame to the render thread, which reads them.
+    std::atomic<Shown> m_shownInNextFrame = nothing;
+    std::atomic<Shown> m_shownInScene = nothing;
     std::atomic<bool> m_reported = false;
 };
 

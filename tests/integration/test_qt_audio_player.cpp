@@ -1,15 +1,14 @@
 #include "fake_http_server.h"
 #include "manual_scheduler.h"
 #include "services/audio/qt_audio_player.h"
+#include "tone_wav.h"
 
 #include <QAudioDevice>
+#include <QAudioOutput>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtEndian>
-
-#include <cmath>
-#include <numbers>
 
 using namespace sonovela;
 using namespace sonovela::testing;
@@ -18,38 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int sampleRate = 8000;
 constexpr auto toneLength = 3000ms;
 // Real audio runs in real time: a bound on each wait, with room for a slow machine.
 constexpr int playbackBoundMs = 20000;
 constexpr int loadBoundMs = 10000;
-
-// A mono 16-bit PCM WAV file playing a 440 Hz tone.
-QByteArray toneWav(std::chrono::milliseconds length)
-{
-    const qint32 samples = qint32(sampleRate * length.count() / 1000);
-    QByteArray data(samples * 2, Qt::Uninitialized);
-    for (qint32 i = 0; i < samples; ++i) {
-        const auto value = qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / sampleRate));
-        qToLittleEndian(value, data.data() + 2 * i);
-    }
-    QByteArray header;
-    auto append32 = [&header](quint32 value) { header.append(reinterpret_cast<const char *>(&value), 4); };
-    auto append16 = [&header](quint16 value) { header.append(reinterpret_cast<const char *>(&value), 2); };
-    header.append("RIFF");
-    append32(quint32(36 + data.size()));
-    header.append("WAVEfmt ");
-    append32(16);
-    append16(1); // PCM
-    append16(1); // mono
-    append32(sampleRate);
-    append32(sampleRate * 2);
-    append16(2);
-    append16(16);
-    header.append("data");
-    append32(quint32(data.size()));
-    return header + data;
-}
 
 enum class StreamBreak { dropWhilePlaying, dropAtOnce };
 
@@ -155,6 +126,50 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(statesIn(states), (QList{AudioPlayerState::playing, AudioPlayerState::completed}));
         QVERIFY(player.currentPosition().has_value());
+    }
+
+    // The backend is memory a run that plays nothing never needs: only a source brings it in, and
+    // what was asked before it (the volume) still holds once it is there.
+    void loadsTheBackendWithTheFirstSource()
+    {
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        player.setVolume(0.25);
+        player.resume();
+        player.pause();
+        player.seek(1000ms);
+        player.stop();
+        QCoreApplication::processEvents();
+        QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 0);
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(player.currentPosition(), std::nullopt);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QCOMPARE(load->failure, QString());
+        const auto outputs = player.findChildren<QAudioOutput *>();
+        QCOMPARE(outputs.size(), 1);
+        QCOMPARE(outputs.first()->volume(), 0.25F);
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+    }
+
+    void disposedBeforeAnySourceLoadsNothing()
+    {
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        player.dispose();
+        QCOMPARE(statesIn(states), QList{AudioPlayerState::disposed});
+        QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 0);
+        const auto load = startLoad(player, QUrl(u"http://127.0.0.1:9/session.wav"_s));
+        QVERIFY(load->finished);
+        QCOMPARE(load->failure, u"the audio output is disposed"_s);
     }
 
     void seeksAndPauses()

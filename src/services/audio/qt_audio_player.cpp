@@ -28,9 +28,16 @@ void preferGStreamerBackend()
 QtAudioPlayer::QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout, QObject *parent)
     : AudioPlayer(parent), m_scheduler(scheduler), m_loadTimeout(loadTimeout)
 {
+}
+
+QMediaPlayer &QtAudioPlayer::backend()
+{
+    if (m_player)
+        return *m_player;
     preferGStreamerBackend();
     m_player = new QMediaPlayer(this);
     m_output = new QAudioOutput(this);
+    m_output->setVolume(m_volume);
     m_player->setAudioOutput(m_output);
     // Play once and keep the source loaded at its end.
     m_player->setLoops(1);
@@ -44,6 +51,7 @@ QtAudioPlayer::QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout, QOb
         if (duration > 0) // zero means "not known yet"
             Q_EMIT durationChanged(Milliseconds(duration));
     });
+    return *m_player;
 }
 
 QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
@@ -53,37 +61,38 @@ QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
     if (!isStreamAddress(url))
         throw AudioSourceError("only http and https audio streams can be played");
 
+    QMediaPlayer &player = backend();
     settleLoad(u"replaced by another source"_s);
     m_loaded = false;
     m_ending = Ending::none;
-    if (m_player->playbackState() != QMediaPlayer::StoppedState)
+    if (player.playbackState() != QMediaPlayer::StoppedState)
         m_stopRequested = true;
 
     m_load.emplace();
     const PendingSourceLoad outcome = m_load->outcome;
     m_load->timeout = m_scheduler.singleShot(m_loadTimeout, [this] { abandonLoad(); });
-    m_player->setSource(url);
+    player.setSource(url);
     co_await outcome.wait();
 }
 
 QCoro::Task<void> QtAudioPlayer::resume()
 {
     // A broken stream was already reported; replaying its buffered part would only break again.
-    if (!m_disposed && m_ending != Ending::failed)
+    if (m_player && !m_disposed && m_ending != Ending::failed)
         m_player->play();
     co_return;
 }
 
 QCoro::Task<void> QtAudioPlayer::pause()
 {
-    if (!m_disposed)
+    if (m_player && !m_disposed)
         m_player->pause();
     co_return;
 }
 
 QCoro::Task<void> QtAudioPlayer::stop()
 {
-    if (!m_disposed && m_player->playbackState() != QMediaPlayer::StoppedState) {
+    if (m_player && !m_disposed && m_player->playbackState() != QMediaPlayer::StoppedState) {
         m_stopRequested = true;
         m_player->stop();
     }
@@ -92,7 +101,7 @@ QCoro::Task<void> QtAudioPlayer::stop()
 
 QCoro::Task<void> QtAudioPlayer::seek(Milliseconds position)
 {
-    if (!m_disposed)
+    if (m_player && !m_disposed)
         m_player->setPosition(position.count());
     co_return;
 }
@@ -106,8 +115,9 @@ std::optional<Milliseconds> QtAudioPlayer::currentPosition() const
 
 QCoro::Task<void> QtAudioPlayer::setVolume(double volume)
 {
-    if (!m_disposed)
-        m_output->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+    m_volume = float(std::clamp(volume, 0.0, 1.0));
+    if (m_output && !m_disposed)
+        m_output->setVolume(m_volume);
     co_return;
 }
 
@@ -117,10 +127,12 @@ void QtAudioPlayer::dispose()
         return;
     m_disposed = true;
     settleLoad(u"the audio output was disposed"_s);
-    disconnect(m_player, nullptr, this, nullptr);
-    m_player->stop();
-    m_player->setSource(QUrl());
-    m_player->setAudioOutput(nullptr);
+    if (m_player) {
+        disconnect(m_player, nullptr, this, nullptr);
+        m_player->stop();
+        m_player->setSource(QUrl());
+        m_player->setAudioOutput(nullptr);
+    }
     m_loaded = false;
     Q_EMIT stateChanged(AudioPlayerState::disposed);
 }

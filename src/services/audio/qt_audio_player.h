@@ -12,7 +12,8 @@ class QAudioOutput;
 namespace sonovela {
 
 // The production output: Qt Multimedia (GStreamer backend) playing http(s) streams.
-// A broken stream is reported through playbackFailed, never as completed.
+// A broken stream is reported through playbackFailed, never as completed. The backend is made with
+// the first source: loading it costs memory that a run with nothing played never needs.
 class QtAudioPlayer final : public AudioPlayer {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
         TimerPtr timeout;
     };
 
+    QMediaPlayer &backend();
     void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
     void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
     void onErrorOccurred(QMediaPlayer::Error error, const QString &description);
@@ -48,8 +50,10 @@ private:
 
     Scheduler &m_scheduler;
     Milliseconds m_loadTimeout;
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    // Both made by backend(); until then nothing is loaded, so the transport has nothing to act on.
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_output = nullptr;
+    float m_volume = 1.0F;
 
     enum class Ending { none, completed, failed };
 

@@ -1,0 +1,47 @@
+# Sourced by the benchmarks that start the app signed in: a private D-Bus session with an unlocked
+# GNOME Keyring holding the tokens of a sign-in made once through the UI, against the loopback
+# stand-in server. Needs headless_desktop.sh sourced and its desktop started for the sign-in.
+bench_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# Runs the calling script again inside its own D-Bus session and keyring (a throw-away HOME).
+# Call it first, with the script's arguments.
+bench_enter_keyring_session() {
+    [ -n "${SONOVELA_KEYRING_SESSION:-}" ] ||
+        exec "$bench_support/../../tests/integration/run-with-keyring.sh" "$0" "$@"
+}
+
+# Starts loopback_server.py with the given options; sets BENCH_SERVER_PORT and BENCH_SERVER_PID.
+bench_start_server() {
+    exec {bench_server_fd}< <(exec python3 "$bench_support/loopback_server.py" "$@" 2>/dev/null)
+    BENCH_SERVER_PID=$!
+    read -r BENCH_SERVER_PORT <&"$bench_server_fd"
+}
+
+# Prints the first visible window of a process once it has one. Polls: xdotool's own --sync wait
+# gives up when another program's window goes away during its search.
+bench_window_of() {
+    local window=""
+    until [ -n "$window" ]; do
+        sleep 0.2
+        window="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)"
+    done
+    echo "$window"
+}
+
+# Signs in once through the UI of the given app, so the keyring holds a valid stored sign-in, and
+# quits it. Uses the server started by bench_start_server.
+bench_store_sign_in() {
+    local app_pid window
+    SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT" "$1" >/dev/null 2>&1 &
+    app_pid=$!
+    window="$(bench_window_of "$app_pid")"
+    sleep 2
+    xdotool windowactivate --sync "$window"
+    xdotool type --delay 20 "bench@example.com"
+    xdotool key Tab
+    xdotool type --delay 20 "bench-password"
+    xdotool key Return
+    sleep 3 # the tokens are stored before the main screen comes up
+    xdotool key --window "$window" ctrl+q
+    wait "$app_pid" || true
+}
