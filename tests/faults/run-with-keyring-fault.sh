@@ -42,13 +42,28 @@ CONF
     exit
 fi
 
+# The daemon answers on the bus a moment after it is started (bounded wait for real I/O).
+wait_for_keyring() {
+    for _ in $(seq 50); do
+        if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the keyring daemon did not come up" >&2
+    exit 2
+}
+
 case "$fault" in
 absent) ;;
 no-collection)
     gnome-keyring-daemon --start --components=secrets >/dev/null
+    wait_for_keyring
     ;;
 locked)
     eval "$(printf 'sonovela-test-keyring' | gnome-keyring-daemon --unlock --components=secrets)"
+    wait_for_keyring
     dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
         org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login >/dev/null
     ;;
