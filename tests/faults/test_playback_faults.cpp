@@ -80,6 +80,8 @@ private Q_SLOTS:
 
         if (nextStream == NextStream::neverAnswered) {
             QTRY_COMPARE(env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).size(), 1);
+            // The stop's progress save goes out before the clock moves, or its own deadline would cut it.
+            QTRY_VERIFY(!env.server.requestsTo("POST", reportPath(stalledId, "progress")).isEmpty());
             const ApiService &api = env.container.read(apiServiceProvider);
             QVERIFY(advanceUntil(env, env.requestTimeout * 2, [&api] { return api.requestsInFlight() == 0; }));
         }
