@@ -9,6 +9,7 @@
 #include "services/secure_store.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -56,6 +57,9 @@ struct ApiService::TransportFailure {
 namespace {
 
 using Kind = ApiService::TransportFailure::Kind;
+
+// A renewal whose session was signed out before its answer came.
+struct SignedOutMeanwhile {};
 
 const auto sessionExpiredText = u"Tu sesión ha expirado. Por favor, inicia sesión de nuevo."_s;
 
@@ -280,24 +284,60 @@ QCoro::Task<JsonValue> ApiService::send(Request request)
     const bool renewable = failure->response && failure->response->status == 401
                            && request.renewal == TokenRenewal::allowed;
     if (renewable && self) {
-        // One renewal per failed request: whatever goes wrong after it signs the user out.
-        std::optional<JsonValue> repeatedResult;
-        try {
-            const QString token = co_await refreshToken();
-            if (self) {
-                const Response repeated = co_await perform(request, token);
-                if (isSuccess(repeated.status))
-                    repeatedResult = decodeAnswerBody(repeated.body);
-            }
-        } catch (...) {
-        }
-        if (repeatedResult)
-            co_return *repeatedResult;
-        if (self)
-            co_await m_container.read(authStateProvider).logout();
+        if (std::optional<JsonValue> repeated = co_await renewAndRepeat(request))
+            co_return std::move(*repeated);
         failure = TransportFailure{Kind::SessionExpired, std::nullopt, {}};
     }
     throw ApiFailure(handleRequestError(*failure, request.path));
+}
+
+// One renewal at a time: requests refused while it runs wait for it and repeat with its token, so a
+// burst of 401s renews once. A failed renewal or a refused repeat signs the user out.
+QCoro::Task<std::optional<JsonValue>> ApiService::renewAndRepeat(const Request &request)
+{
+    QPointer<ApiService> self(this);
+    std::optional<QString> token;
+    if (m_renewing) {
+        co_await qCoro(this, &ApiService::renewalEnded);
+        // None when that renewal failed or the user signed out: the session has ended already.
+        if (self)
+            token = co_await m_store.read(QString::fromLatin1(tokenKeys::accessToken));
+        if (!self || !token)
+            co_return std::nullopt;
+    } else {
+        m_renewing = true;
+        const auto ended = qScopeGuard([self] {
+            if (self) {
+                self->m_renewing = false;
+                Q_EMIT self->renewalEnded();
+            }
+        });
+        bool signedOutMeanwhile = false;
+        try {
+            token = co_await refreshToken();
+        } catch (const SignedOutMeanwhile &) {
+            signedOutMeanwhile = true;
+        } catch (...) {
+        }
+        // A sign-out during the renewal already ended the session; a later sign-in must stay.
+        if (signedOutMeanwhile || !self)
+            co_return std::nullopt;
+        if (!token) {
+            co_await m_container.read(authStateProvider).logout();
+            co_return std::nullopt;
+        }
+    }
+    try {
+        const Response repeated = co_await perform(request, token);
+        if (isSuccess(repeated.status)) {
+            if (std::optional<JsonValue> answer = decodeAnswerBody(repeated.body))
+                co_return answer;
+        }
+    } catch (...) {
+    }
+    if (self)
+        co_await m_container.read(authStateProvider).logout();
+    co_return std::nullopt;
 }
 
 QNetworkRequest ApiService::networkRequest(const QString &path) const
@@ -396,8 +436,11 @@ QCoro::Task<QString> ApiService::refreshToken()
         if (!accessToken.isString())
             throw ApiFailure(u"No se pudo refrescar el token."_s);
         SecretRedaction::add(accessToken.toString());
-        if (self)
-            co_await m_store.write(QString::fromLatin1(tokenKeys::accessToken), accessToken.toString());
+        // The user may have signed out while the renewal ran: the new token is then neither kept nor used.
+        const std::optional<QString> currentToken = co_await m_store.read(QString::fromLatin1(tokenKeys::refreshToken));
+        if (!self || currentToken != storedToken)
+            throw SignedOutMeanwhile{};
+        co_await m_store.write(QString::fromLatin1(tokenKeys::accessToken), accessToken.toString());
         co_return accessToken.toString();
     }
     if (isSuccess(status))

@@ -54,10 +54,13 @@ public:
 Q_SIGNALS:
     // The last request under way has ended, however it ended.
     void requestsSettled();
+    // The token renewal under way has ended, and so has the sign-out that follows a failed one.
+    void renewalEnded();
 
 private:
     QCoro::Task<JsonValue> send(Request request);
     QCoro::Task<Response> perform(const Request &request, std::optional<QString> bearer);
+    QCoro::Task<std::optional<JsonValue>> renewAndRepeat(const Request &request);
     QCoro::Task<QString> refreshToken();
     QNetworkRequest networkRequest(const QString &path) const;
 
@@ -67,6 +70,7 @@ private:
     SecureStore &m_store;
     QNetworkAccessManager m_network;
     int m_requestsInFlight = 0;
+    bool m_renewing = false;
 };
 
 extern const Provider<ApiService> apiServiceProvider;

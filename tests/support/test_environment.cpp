@@ -13,7 +13,7 @@
 
 namespace sonovela::testing {
 
-TestEnvironment::TestEnvironment()
+TestEnvironment::TestEnvironment(TokenStore tokens)
 {
     container.overrideWith(apiConfigProvider, [this](Container &) {
         auto config = std::make_unique<ApiConfig>();
@@ -27,11 +27,13 @@ TestEnvironment::TestEnvironment()
         scheduler = manual.get();
         return manual;
     });
-    container.overrideWith(secureStorageProvider, [this](Container &) {
-        auto memory = std::make_unique<MemorySecureStore>();
-        store = memory.get();
-        return memory;
-    });
+    if (tokens == TokenStore::memory) {
+        container.overrideWith(secureStorageProvider, [this](Container &) {
+            auto memory = std::make_unique<MemorySecureStore>();
+            store = memory.get();
+            return memory;
+        });
+    }
     container.overrideWith(audioPlayerProvider, [this](Container &) {
         auto fake = std::make_unique<FakeAudioPlayer>();
         audio = fake.get();

@@ -14,11 +14,14 @@
 
 namespace sonovela::testing {
 
+// Where the tokens go: an in-memory store, or the app's own store (the platform keyring).
+enum class TokenStore { memory, platform };
+
 // A container wired to a fresh fake server, an in-memory secure store and virtual time.
 // Services are created on first read, as in the app.
 class TestEnvironment {
 public:
-    TestEnvironment();
+    explicit TestEnvironment(TokenStore tokens = TokenStore::memory);
 
     FakeHttpServer server;
     // Where the API client goes; the fake server unless a test changes it before first use.
@@ -30,6 +33,7 @@ public:
     std::optional<Milliseconds> receiveTimeout;
     Container container;
     ManualScheduler *scheduler = nullptr;
+    // The in-memory store; none when the tokens go to the platform keyring.
     MemorySecureStore *store = nullptr;
     // The player controller's output; created when the controller first needs it.
     FakeAudioPlayer *audio = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "fake_http_server.h"
+#include "test_environment.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+// Broken servers for the fault tests: each fault is an answer of the scripted server.
+namespace sonovela::testing {
+
+enum class ServerFault {
+    silent,          // accepts the request and never answers
+    cutMidAnswer,    // promises a body (Content-Length), sends a little of it and closes the connection
+    stallMidAnswer,  // sends the headers and a little of the body, then nothing more
+    htmlServerError, // a proxy's 502 page: HTML, no JSON
+};
+
+struct Route {
+    QByteArray method;
+    QString path;
+};
+
+const char *nameOf(ServerFault fault);
+// Every request to the route meets the fault.
+void injectFault(FakeHttpServer &server, const Route &route, ServerFault fault);
+// Whether the client only learns of the fault from its own time-outs.
+bool needsTimeouts(ServerFault fault);
+// The client's failure message for the fault, without the "Exception: " of its text.
+QString failureMessage(ServerFault fault);
+
+// Whether every route has been requested at least once.
+bool allRequested(const FakeHttpServer &server, const QList<Route> &routes);
+
+// Moves the manual clock a second at a time, running the event loop between steps, until `done` holds or
+// `limit` of virtual time has passed; tells whether `done` held.
+[[nodiscard]] bool advanceUntil(TestEnvironment &env, std::chrono::milliseconds limit, const std::function<bool()> &done);
+
+} // namespace sonovela::testing
