@@ -85,8 +85,12 @@ measure_minimised() {
 }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Lists and bars keep their content at most 720 px wide, centred.
+reading_width=$(( width < 720 ? width : 720 ))
+reading_inset=$(( (width - reading_width) / 2 ))
 # The n-th of the four tabs at the bottom (0: Descubrir, 1: Mis Listas, 2: TOP 10, 3: Perfil).
-open_tab() { click $(( width * (2 * $1 + 1) / 8 )) $(( height - 28 )); sleep 3; }
+# The bar keeps its tabs in the centred reading width (720 px at most).
+open_tab() { click $(( reading_inset + reading_width * (2 * $1 + 1) / 8 )) $(( height - 28 )); sleep 3; }
 # The back arrow at the start of a pushed page's title bar.
 close_page() { click 28 28; sleep 2; }
 
@@ -105,12 +109,13 @@ done
 
 open_tab 2
 measure_shown "TOP 10" top10
-# The avatar of the first card (the list keeps its rows 720 px wide at most, centred): the VIP DJ's profile.
-click $(( (width > 720 ? (width - 720) / 2 : 0) + 38 )) 135
+# The avatar of the first card: the VIP DJ's profile.
+click $(( reading_inset + 38 )) 135
 sleep 5 # the profile and its picture have loaded
-measure_shown "VIP DJ profile" vip-profile
 measure_minimised "VIP DJ profile"
+measure_shown "VIP DJ profile" vip-profile
 close_page
+[ -z "$shots" ] || import -window "$window" "$shots/after-profile.png"
 
 # Play Discover's first row: the mini player appears above the navigation bar.
 open_tab 0

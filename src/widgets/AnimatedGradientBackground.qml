@@ -8,6 +8,9 @@ FocusScope {
 
     default property alias content: contentArea.data
     readonly property alias animation: clock
+    // Off for a page that moves on every step itself (a pulsing halo): its layer would be redrawn
+    // on every step as well, which costs more than drawing the page directly.
+    property bool cachesContent: true
 
     GradientAnimation {
         id: clock
@@ -54,6 +57,6 @@ FocusScope {
     Item {
         id: contentArea
         anchors.fill: parent
-        layer.enabled: true
+        layer.enabled: root.cachesContent
     }
 }

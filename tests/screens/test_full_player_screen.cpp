@@ -1,6 +1,7 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
 #include "screen_fixture.h"
+#include "services/audio/playable_item.h"
 #include "services/player/player_notifier.h"
 
 #include <QSignalSpy>
@@ -96,7 +97,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, vip);
         PlayableItem item = revealedItem(1, u"dj"_s);
-        item.extras.insert(QString::fromLatin1(extras::isVip), vip);
+        item.extras.insert(QString::fromLatin1(extrasKeys::isVip), vip);
         QVERIFY(startPlaying(*env, {item}, 0));
         const int timersBefore = env->scheduler->pendingCount();
         show();

@@ -1,5 +1,6 @@
 #include "core/core_providers.h"
 #include "manual_scheduler.h"
+#include "widgets/gradient_animation.h"
 #include "widgets/halo_pulse.h"
 
 #include <QSignalSpy>
