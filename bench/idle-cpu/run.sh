@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Idle cost: CPU time of the app over a measuring window (60 s by default) with nothing playing, first
-# on the main screen, then on a VIP DJ's public profile (backdrop and halo animating), each with the
-# window visible, then minimised. Signs in through the UI against a loopback stand-in server and
-# opens the profile from the TOP 10 tab. Also reports the X server's share.
+# Idle cost: CPU time of the app over a measuring window (60 s by default), signed in against a
+# loopback stand-in server that lists SESSIONS sessions (1000 by default). Pages measured, each with
+# the window shown, and the ones marked so also minimised:
+#   Discover with its rows (and minimised), each page of the lists hub, TOP 10, the VIP DJ's public
+#   profile with its halo (and minimised), then a session playing with the mini player over Discover
+#   and with the full player open.
+# Also reports the X server's share and the load average before and after.
 # Usage: bench/idle-cpu/run.sh [path/to/sonovela]
-#        (WINDOW_SECONDS=60 by default; SCREENSHOT=file.png, PROFILE_SCREENSHOT=file.png)
+#        WINDOW_SECONDS=60, SESSIONS=1000, BENCH_DISPLAY=<number> (the first free display otherwise),
+#        SHOTS=<folder> keeps a picture of every measured page, twice, a second apart.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-app="${1:-$here/../../build/src/sonovela}"
+# Playback needs an audio sink: a private PulseAudio with a null sink.
+if [ -z "${BENCH_WITH_PULSEAUDIO:-}" ]; then
+    BENCH_WITH_PULSEAUDIO=1 exec "$here/../../tests/integration/run-with-pulseaudio.sh" "$0" "$@"
+fi
+app="$(realpath "${1:-$here/../../build/src/sonovela}")"
 window_seconds="${WINDOW_SECONDS:-60}"
+sessions="${SESSIONS:-1000}"
+shots="${SHOTS:-}"
 source "$here/../support/headless_desktop.sh"
 bench_start_desktop
 bench_app_environment
 
-exec {server_fd}< <(exec python3 "$here/../support/loopback_server.py" 2>/dev/null)
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+exec {server_fd}< <(exec python3 "$here/../support/loopback_server.py" --sessions "$sessions" 2>/dev/null)
 server_pid=$!
 read -r port <&"$server_fd"
 SONOVELA_API_BASE_URL="http://127.0.0.1:$port" "$app" >/dev/null 2>&1 &
@@ -27,12 +38,21 @@ xdotool type --delay 20 "bench@example.com"
 xdotool key Tab
 xdotool type --delay 20 "bench-password"
 xdotool key Return
-sleep 5 # the main screen is up and start-up work is over
-# SCREENSHOT=file.png keeps a picture of what was measured.
-[ -z "${SCREENSHOT:-}" ] || import -window "$window" "$SCREENSHOT"
+sleep 5 # the main screen and Discover's rows are up, start-up work is over
+read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }'; echo)
+echo "window ${width}x${height}, ${sessions} sessions per list, ${window_seconds} s per figure"
 
 ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 clock_ticks="$(getconf CLK_TCK)"
+
+# Two pictures a second apart, to see the backdrop move.
+snapshot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    import -window "$window" "$shots/$1-a.png"
+    sleep 1
+    import -window "$window" "$shots/$1-b.png"
+}
 
 # Prints "<app %> <X server %>" of one core over the window.
 measure() {
@@ -45,26 +65,65 @@ measure() {
         'BEGIN { printf "%.2f %.2f", 100 * a / (hz * s), 100 * x / (hz * s) }'
 }
 
-# Measures the page on screen, then with the window minimised, and brings the window back.
-measure_page() {
-    local shown_app shown_x hidden_app hidden_x
-    read -r shown_app shown_x < <(measure; echo)
-    echo "$1 shown:  app ${shown_app}% of one core, X server ${shown_x}% (${window_seconds} s)"
+# Measures the page on screen: "<name> <shot name>".
+measure_shown() {
+    local app_share x_share
+    snapshot "$2"
+    read -r app_share x_share < <(measure; echo)
+    printf '%-40s shown:     app %6s%% of one core, X server %s%%\n' "$1" "$app_share" "$x_share"
+}
+
+# Measures the page with the window minimised, and brings the window back.
+measure_minimised() {
+    local app_share x_share
     xdotool windowminimize --sync "$window"
     sleep 2
-    read -r hidden_app hidden_x < <(measure; echo)
-    echo "$1 minimised:   app ${hidden_app}% of one core, X server ${hidden_x}% (${window_seconds} s)"
+    read -r app_share x_share < <(measure; echo)
+    printf '%-40s minimised: app %6s%% of one core, X server %s%%\n' "$1" "$app_share" "$x_share"
     xdotool windowactivate --sync "$window"
     sleep 2
 }
 
-measure_page "main screen"
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Lists and bars keep their content at most 720 px wide, centred.
+reading_width=$(( width < 720 ? width : 720 ))
+reading_inset=$(( (width - reading_width) / 2 ))
+# The n-th of the four tabs at the bottom (0: Descubrir, 1: Mis Listas, 2: TOP 10, 3: Perfil).
+# The bar keeps its tabs in the centred reading width (720 px at most).
+open_tab() { click $(( reading_inset + reading_width * (2 * $1 + 1) / 8 )) $(( height - 28 )); sleep 3; }
+# The back arrow at the start of a pushed page's title bar.
+close_page() { click 28 28; sleep 2; }
 
-# The TOP 10 tab (third of four at the bottom), then the avatar of its only card: the VIP DJ's profile.
-read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }'; echo)
-xdotool mousemove --window "$window" $(( width * 5 / 8 )) $(( height - 28 )) click 1
-sleep 3
-xdotool mousemove --window "$window" 38 126 click 1
+measure_shown "Discover, ${sessions} rows" discover
+measure_minimised "Discover, ${sessions} rows"
+
+# The lists hub: its three listener entries (64 px rows under the 56 px title bar), each a page of its own.
+open_tab 1
+for entry in 0 1 2; do
+    names=("discovered list" "started list" "pending-rating list")
+    click $(( width / 2 )) $(( 56 + 32 + 64 * entry ))
+    sleep 4
+    measure_shown "${names[entry]}, ${sessions} rows" "list-$entry"
+    close_page
+done
+
+open_tab 2
+measure_shown "TOP 10" top10
+# The avatar of the first card: the VIP DJ's profile.
+click $(( reading_inset + 38 )) 135
 sleep 5 # the profile and its picture have loaded
-[ -z "${PROFILE_SCREENSHOT:-}" ] || import -window "$window" "$PROFILE_SCREENSHOT"
-measure_page "VIP DJ profile"
+measure_minimised "VIP DJ profile"
+measure_shown "VIP DJ profile" vip-profile
+close_page
+[ -z "$shots" ] || import -window "$window" "$shots/after-profile.png"
+
+# Play Discover's first row: the mini player appears above the navigation bar.
+open_tab 0
+click $(( width / 2 )) $(( 56 + 44 ))
+sleep 6 # the stream has started
+measure_shown "playing, mini player over Discover" playing-mini
+# A tap on the mini player's title opens the full player.
+click $(( width / 3 )) $(( height - 56 - 40 ))
+sleep 3
+measure_shown "playing, full player" playing-full
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

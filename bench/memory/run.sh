@@ -22,7 +22,7 @@ bench_start_desktop
 keyring_bus="$DBUS_SESSION_BUS_ADDRESS"
 bench_app_environment
 export DBUS_SESSION_BUS_ADDRESS="$keyring_bus"
-bench_start_server --discover-rows "${DISCOVER_ROWS:-1000}"
+bench_start_server --sessions "${DISCOVER_ROWS:-1000}"
 export SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT"
 trap 'kill $BENCH_SERVER_PID 2>/dev/null; bench_stop_desktop' EXIT
 bench_store_sign_in "$app"

@@ -19,7 +19,7 @@ source "$here/../support/timings.sh"
 bench_start_desktop
 keyring_bus="$DBUS_SESSION_BUS_ADDRESS"
 bench_app_environment
-bench_start_server --discover-rows "${DISCOVER_ROWS:-1000}"
+bench_start_server --sessions "${DISCOVER_ROWS:-1000}"
 trap 'kill $BENCH_SERVER_PID 2>/dev/null; bench_stop_desktop' EXIT
 DBUS_SESSION_BUS_ADDRESS="$keyring_bus" bench_store_sign_in "$app"
 

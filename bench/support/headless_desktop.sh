@@ -1,10 +1,18 @@
 # Sourced by the benchmarks: a private X server (Xvfb, Mesa software GL) with a window manager,
 # torn down on exit. Sets DISPLAY and starts nothing else.
+# BENCH_DISPLAY=<number> takes that display instead of the first free one.
 bench_start_desktop() {
-    exec {display_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
-    BENCH_XVFB_PID=$!
-    read -r display_number <&"$display_fd"
-    export DISPLAY=":$display_number"
+    if [ -n "${BENCH_DISPLAY:-}" ]; then
+        Xvfb ":$BENCH_DISPLAY" -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
+        BENCH_XVFB_PID=$!
+        export DISPLAY=":$BENCH_DISPLAY"
+        for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    else
+        exec {display_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+        BENCH_XVFB_PID=$!
+        read -r display_number <&"$display_fd"
+        export DISPLAY=":$display_number"
+    fi
     openbox >/dev/null 2>&1 &
     BENCH_WM_PID=$!
     trap bench_stop_desktop EXIT

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Sonovela
 
 // The slowly turning gradient behind the transparent pages; what it wraps is drawn on top.
@@ -9,6 +8,9 @@ FocusScope {
 
     default property alias content: contentArea.data
     readonly property alias animation: clock
+    // Off for a page that moves on every step itself (a pulsing halo): its layer would be redrawn
+    // on every step as well, which costs more than drawing the page directly.
+    property bool cachesContent: true
 
     GradientAnimation {
         id: clock
@@ -16,28 +18,45 @@ FocusScope {
                  && root.Window.visibility !== Window.Minimized && root.Window.visibility !== Window.Hidden
     }
 
-    Shape {
+    // The gradient as one large square of interpolated vertex colours, turned so that its colour axis
+    // runs from the start point to the end point: on a software renderer far cheaper per pixel than a
+    // gradient shape (no texture, no blending). The two points are always mirror images through the
+    // box's centre, so the square stays centred and only its turn and its stops move; its side (twice
+    // the box's diagonal) covers the box at any turn, and the box clips it.
+    Item {
         anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: clock.startPoint.x * root.width
-                y1: clock.startPoint.y * root.height
-                x2: clock.endPoint.x * root.width
-                y2: clock.endPoint.y * root.height
+        clip: true
+
+        Rectangle {
+            id: gradientSquare
+
+            readonly property real axisX: (clock.endPoint.x - clock.startPoint.x) * root.width
+            readonly property real axisY: (clock.endPoint.y - clock.startPoint.y) * root.height
+            // Half the axis as a fraction of the side: the first and last colours sit that far from the middle.
+            readonly property real halfAxis: Math.sqrt(axisX * axisX + axisY * axisY) / (2 * Math.max(1, width))
+
+            width: 2 * Math.sqrt(root.width * root.width + root.height * root.height)
+            height: width
+            x: (root.width - width) / 2
+            y: (root.height - height) / 2
+            // The square's own top-to-bottom direction turned onto the axis.
+            rotation: Math.atan2(-axisX, axisY) * 180 / Math.PI
+            antialiasing: false
+            gradient: Gradient {
                 GradientStop { position: 0.0; color: AppTheme.backdropStart }
+                GradientStop { position: 0.5 - gradientSquare.halfAxis; color: AppTheme.backdropStart }
                 GradientStop { position: 0.5; color: AppTheme.backdropMiddle }
+                GradientStop { position: 0.5 + gradientSquare.halfAxis; color: AppTheme.backdropEnd }
                 GradientStop { position: 1.0; color: AppTheme.backdropEnd }
             }
-            PathLine { x: root.width; y: 0 }
-            PathLine { x: root.width; y: root.height }
-            PathLine { x: 0; y: root.height }
-            PathLine { x: 0; y: 0 }
         }
     }
 
+    // The page is drawn once into a layer of its own and redrawn only when it changes: a step of the
+    // gradient then costs the square and one texture, not every card and text again.
     Item {
         id: contentArea
         anchors.fill: parent
+        layer.enabled: root.cachesContent
     }
 }

@@ -21,7 +21,23 @@ void HaloPulse::setActive(bool active)
     Q_EMIT pulseChanged();
 }
 
-void HaloPulse::setClock(GradientAnimation *clock)
+void HaloPulse::setMaxSpread(qreal maxSpread)
+{
+    if (maxSpread == m_maxSpread)
+        return;
+    m_maxSpread = maxSpread;
+    Q_EMIT pulseChanged();
+}
+
+void HaloPulse::setOpacityRise(qreal opacityRise)
+{
+    if (opacityRise == m_opacityRise)
+        return;
+    m_opacityRise = opacityRise;
+    Q_EMIT pulseChanged();
+}
+
+void HaloPulse::setClock(StepClock *clock)
 {
     if (clock == m_clock)
         return;
@@ -29,7 +45,7 @@ void HaloPulse::setClock(GradientAnimation *clock)
         disconnect(m_clock, nullptr, this, nullptr);
     m_clock = clock;
     if (m_clock)
-        connect(m_clock, &GradientAnimation::endpointsChanged, this, &HaloPulse::clockStepped);
+        connect(m_clock, &StepClock::stepped, this, &HaloPulse::clockStepped);
     Q_EMIT clockChanged();
     Q_EMIT pulseChanged();
 }
@@ -43,12 +59,12 @@ void HaloPulse::clockStepped()
 
 qreal HaloPulse::spread() const
 {
-    return m_active ? maxSpread * phase() : 0;
+    return m_active ? m_maxSpread * phase() : 0;
 }
 
 qreal HaloPulse::glowOpacity() const
 {
-    return m_active ? std::round((0.4 + 0.3 * phase()) * 255) / 255 : 0;
+    return m_active ? std::round((0.4 + m_opacityRise * phase()) * 255) / 255 : 0;
 }
 
 } // namespace sonovela

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/scheduler.h"
-#include "widgets/gradient_animation.h"
+#include "widgets/step_clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,21 +9,23 @@
 
 namespace sonovela {
 
-// The pulse of a VIP's golden halo: its value t goes from 0 to 1 in 2 s and back in 2 s, endlessly,
-// giving a spread of 8·t and an opacity of 0.4 + 0.3·t (in 255 steps). It keeps the time of the
-// page's backdrop (`clock`) and moves on the backdrop's own slow steps, so the two are redrawn in the
-// same frames, never at the display's rate, and not at all while the backdrop is stopped (hidden or
-// minimised). Without `active` (not a VIP) there is nothing to draw.
+// The pulse of a VIP's golden glow: its value t goes from 0 to 1 in 2 s and back in 2 s, endlessly,
+// giving a spread of maxSpread·t and an opacity of 0.4 + opacityRise·t (in 255 steps); by default the
+// DJ profile's halo (8·t, 0.4 + 0.3·t). It keeps the time of `clock` (on a page with a backdrop, the
+// backdrop's own) and moves on its slow steps, so glow and backdrop are redrawn in the same frames,
+// never at the display's rate, and not at all while the clock is stopped (hidden or minimised).
+// Without `active` (not a VIP) there is nothing to draw.
 class HaloPulse : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-    Q_PROPERTY(sonovela::GradientAnimation *clock READ clock WRITE setClock NOTIFY clockChanged)
+    Q_PROPERTY(sonovela::StepClock *clock READ clock WRITE setClock NOTIFY clockChanged)
+    Q_PROPERTY(qreal maxSpread READ maxSpread WRITE setMaxSpread NOTIFY pulseChanged)
+    Q_PROPERTY(qreal opacityRise READ opacityRise WRITE setOpacityRise NOTIFY pulseChanged)
     Q_PROPERTY(qreal spread READ spread NOTIFY pulseChanged)
     Q_PROPERTY(qreal glowOpacity READ glowOpacity NOTIFY pulseChanged)
 public:
     static constexpr Milliseconds halfPeriod{2000};
-    static constexpr qreal maxSpread = 8;
 
     using QObject::QObject;
 
@@ -32,8 +34,12 @@ public:
 
     bool active() const { return m_active; }
     void setActive(bool active);
-    GradientAnimation *clock() const { return m_clock; }
-    void setClock(GradientAnimation *clock);
+    StepClock *clock() const { return m_clock; }
+    void setClock(StepClock *clock);
+    qreal maxSpread() const { return m_maxSpread; }
+    void setMaxSpread(qreal maxSpread);
+    qreal opacityRise() const { return m_opacityRise; }
+    void setOpacityRise(qreal opacityRise);
     qreal phase() const { return m_clock ? phaseAt(m_clock->elapsed()) : 0; }
     qreal spread() const;
     qreal glowOpacity() const;
@@ -47,7 +53,9 @@ private:
     void clockStepped();
 
     bool m_active = false;
-    QPointer<GradientAnimation> m_clock;
+    QPointer<StepClock> m_clock;
+    qreal m_maxSpread = 8;
+    qreal m_opacityRise = 0.3;
 };
 
 } // namespace sonovela

@@ -1,6 +1,7 @@
 #include "core/core_providers.h"
 #include "listening_fixtures.h"
 #include "screen_fixture.h"
+#include "services/audio/playable_item.h"
 #include "services/player/player_notifier.h"
 
 #include <QSignalSpy>
@@ -81,6 +82,33 @@ private Q_SLOTS:
         QSignalSpy pops(&env->container.read(navigatorProvider), &Navigator::popRequested);
         click(harness->window(), item(u"closePlayer"_s));
         QCOMPARE(pops.size(), 1);
+    }
+
+    // The VIP glow pulses on the slow clock, 10 px out two seconds after opening; a DJ who is not a
+    // VIP gets no glow and no clock ticking for it.
+    void theVipGlowPulsesOnTheSlowClockOnly_data()
+    {
+        QTest::addColumn<bool>("vip");
+        QTest::newRow("VIP") << true;
+        QTest::newRow("not VIP") << false;
+    }
+
+    void theVipGlowPulsesOnTheSlowClockOnly()
+    {
+        QFETCH(bool, vip);
+        PlayableItem item = revealedItem(1, u"dj"_s);
+        item.extras.insert(QString::fromLatin1(extrasKeys::isVip), vip);
+        QVERIFY(startPlaying(*env, {item}, 0));
+        const int timersBefore = env->scheduler->pendingCount();
+        show();
+        auto *glow = screen->property("glow").value<QObject *>();
+        QVERIFY(glow);
+        QCOMPARE(env->scheduler->pendingCount(), timersBefore + (vip ? 1 : 0));
+        env->scheduler->advance(1s);
+        QCOMPARE(glow->property("spread").toReal(), vip ? 5.0 : 0.0);
+        env->scheduler->advance(1s);
+        QCOMPARE(glow->property("spread").toReal(), vip ? 10.0 : 0.0);
+        QCOMPARE(qRound(glow->property("glowOpacity").toReal() * 255), vip ? 204 : 0);
     }
 
     void bareArrowKeysSeekTenSeconds()

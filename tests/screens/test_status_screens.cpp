@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QTest>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
@@ -24,6 +27,45 @@ private Q_SLOTS:
         QVERIFY(indicator);
         QVERIFY(indicator->property("running").toBool());
         QVERIFY(isOfType(screen, u"AnimatedGradientBackground"));
+    }
+
+    // What the backdrop draws, at the corners and the centre (away from the page's text): at 0 s the
+    // gradient runs from the top-left corner to the bottom-right one, at 5 s from the top-right corner
+    // to the bottom-left one, at 10 s from the bottom-right one to the top-left one.
+    void theBackdropDrawsItsGradientBetweenTheTurningCorners()
+    {
+        QVERIFY(showScreen(u"InitialLoadingScreen"_s));
+        const QColor start(0x1A, 0x0F, 0x3B);
+        const QColor middle(0x12, 0x12, 0x12);
+        const QColor end(0x2E, 0x10, 0x33);
+        const auto at = [this](qreal x, qreal y) {
+            const QPointF inside(x * (screen->width() - 3) + 1, y * (screen->height() - 3) + 1);
+            return harness->window()->grabWindow().pixelColor(screen->mapToScene(inside).toPoint());
+        };
+        const auto near = [](const QColor &shown, const QColor &expected) {
+            const bool close = std::abs(shown.red() - expected.red()) <= 2 && std::abs(shown.green() - expected.green()) <= 2
+                               && std::abs(shown.blue() - expected.blue()) <= 2;
+            if (!close)
+                qWarning() << "shown" << shown.name() << "expected" << expected.name();
+            return close;
+        };
+        QTRY_VERIFY(near(at(0, 0), start));
+        QVERIFY(near(at(1, 1), end));
+        // Half way along the axis: the line through the centre across the axis, near the top edge.
+        const qreal w = screen->width();
+        const qreal h = screen->height();
+        const qreal acrossX = w / 2 + h * (h / 2 - 4) / w;
+        QVERIFY2(acrossX < w - 1, "a window wider than high");
+        const QPoint halfWay = screen->mapToScene(QPointF(acrossX, 4)).toPoint();
+        QVERIFY(near(harness->window()->grabWindow().pixelColor(halfWay), middle));
+
+        env->scheduler->advance(5s);
+        QTRY_VERIFY(near(at(1, 0), start));
+        QVERIFY(near(at(0, 1), end));
+
+        env->scheduler->advance(5s);
+        QTRY_VERIFY(near(at(1, 1), start));
+        QVERIFY(near(at(0, 0), end));
     }
 
     void errorApplicationOnlyAsksToRestart()

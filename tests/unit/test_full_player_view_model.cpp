@@ -113,6 +113,32 @@ private Q_SLOTS:
         QCOMPARE(env->audio->seeks().last(), 1234ms);
     }
 
+    // Position events come several times a second; the page changes only when the shown second
+    // does, and a change of anything else (the play state) is announced at once.
+    void thePositionIsAnnouncedOncePerShownSecond()
+    {
+        QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));
+        env->audio->emitDuration(10min);
+        env->audio->emitPosition(5s);
+        open();
+        QSignalSpy position(viewModel.get(), &FullPlayerViewModel::positionChanged);
+        QSignalSpy others(viewModel.get(), &FullPlayerViewModel::playerChanged);
+        for (Milliseconds at = 5100ms; at <= 7000ms; at += 100ms)
+            env->audio->emitPosition(at);
+        QCOMPARE(position.size(), 2);
+        QCOMPARE(others.size(), 0);
+        QCOMPARE(viewModel->positionText(), u"00:07"_s);
+        QCOMPARE(viewModel->seekValueMs(), 7000);
+
+        // A seek back within the same second as announced, then the pause: both shown at once.
+        env->audio->emitPosition(2s);
+        QCOMPARE(position.size(), 3);
+        QCOMPARE(viewModel->positionText(), u"00:02"_s);
+        await(player().pause());
+        QTRY_COMPARE(others.size(), 1);
+        QVERIFY(!viewModel->isPlaying());
+    }
+
     void arrowKeysJumpTenSecondsWithinTheAudio_data()
     {
         QTest::addColumn<qint64>("positionMs");

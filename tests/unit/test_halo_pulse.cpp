@@ -1,5 +1,6 @@
 #include "core/core_providers.h"
 #include "manual_scheduler.h"
+#include "widgets/gradient_animation.h"
 #include "widgets/halo_pulse.h"
 
 #include <QSignalSpy>
@@ -39,24 +40,35 @@ private Q_SLOTS:
         container.reset();
     }
 
+    // The DJ profile's halo by default; the full player's glow spreads to 10 and brightens to 0.8.
     void pulsesUpInTwoSecondsAndBackInTwo_data()
     {
+        QTest::addColumn<qreal>("maxSpread");
+        QTest::addColumn<qreal>("opacityRise");
         QTest::addColumn<int>("elapsedMs");
         QTest::addColumn<qreal>("spread");
         QTest::addColumn<int>("opacityIn255");
-        QTest::newRow("start") << 0 << 0.0 << 102;
-        QTest::newRow("half way up") << 1000 << 4.0 << 140;
-        QTest::newRow("top") << 2000 << 8.0 << 179;
-        QTest::newRow("half way down") << 3000 << 4.0 << 140;
-        QTest::newRow("back at the start") << 4000 << 0.0 << 102;
-        QTest::newRow("next cycle") << 6000 << 8.0 << 179;
+        QTest::newRow("start") << 8.0 << 0.3 << 0 << 0.0 << 102;
+        QTest::newRow("half way up") << 8.0 << 0.3 << 1000 << 4.0 << 140;
+        QTest::newRow("top") << 8.0 << 0.3 << 2000 << 8.0 << 179;
+        QTest::newRow("half way down") << 8.0 << 0.3 << 3000 << 4.0 << 140;
+        QTest::newRow("back at the start") << 8.0 << 0.3 << 4000 << 0.0 << 102;
+        QTest::newRow("next cycle") << 8.0 << 0.3 << 6000 << 8.0 << 179;
+        QTest::newRow("player glow, start") << 10.0 << 0.4 << 0 << 0.0 << 102;
+        QTest::newRow("player glow, half way up") << 10.0 << 0.4 << 1000 << 5.0 << 153;
+        QTest::newRow("player glow, top") << 10.0 << 0.4 << 2000 << 10.0 << 204;
+        QTest::newRow("player glow, an eighth up") << 10.0 << 0.4 << 250 << 1.25 << 115;
     }
 
     void pulsesUpInTwoSecondsAndBackInTwo()
     {
+        QFETCH(qreal, maxSpread);
+        QFETCH(qreal, opacityRise);
         QFETCH(int, elapsedMs);
         QFETCH(qreal, spread);
         QFETCH(int, opacityIn255);
+        pulse->setMaxSpread(maxSpread);
+        pulse->setOpacityRise(opacityRise);
         pulse->setActive(true);
         backdrop->setRunning(true);
         scheduler->advance(std::chrono::milliseconds(elapsedMs));

@@ -15,6 +15,8 @@ AnimatedGradientBackground {
     readonly property alias viewModel: viewModel
     readonly property alias halo: pulse
 
+    cachesContent: !pulse.active
+
     DjProfileViewModel {
         id: viewModel
         djId: root.djId

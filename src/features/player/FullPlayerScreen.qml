@@ -9,8 +9,7 @@ Page {
     id: root
 
     readonly property alias viewModel: viewModel
-    // Drives the VIP glow: 0 to 1 in 2 s and back, for as long as the screen is open.
-    property real glowPhase: 0
+    readonly property alias glow: glow
     // A landscape desktop window puts the cover beside the controls.
     readonly property bool wide: width >= 760 && width > height
 
@@ -33,11 +32,19 @@ Page {
         id: viewModel
     }
 
-    SequentialAnimation on glowPhase {
-        running: true
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 2000 }
-        NumberAnimation { from: 1; to: 0; duration: 2000 }
+    // The VIP glow: 0 to 1 in 2 s and back, on a slow clock that runs only while a VIP's cover is
+    // on screen (a software renderer would otherwise redraw the page at the display's rate).
+    StepClock {
+        id: glowClock
+        running: viewModel.isVip && root.visible && root.Window.window !== null
+                 && root.Window.visibility !== Window.Minimized && root.Window.visibility !== Window.Hidden
+    }
+    HaloPulse {
+        id: glow
+        active: viewModel.isVip
+        clock: glowClock
+        maxSpread: 10
+        opacityRise: 0.4
     }
 
     background: Rectangle {
@@ -104,8 +111,6 @@ Page {
                     id: cover
                     objectName: "cover"
                     readonly property real side: Math.min(coverArea.width, coverArea.height) - 24
-                    readonly property real glowSpread: viewModel.isVip ? root.glowPhase * 10 : 0
-                    readonly property real glowOpacity: viewModel.isVip ? Math.round((0.4 + 0.4 * root.glowPhase) * 255) / 255 : 0
 
                     anchors.centerIn: parent
                     width: side
@@ -116,13 +121,13 @@ Page {
                         model: 4
                         Rectangle {
                             required property int index
-                            readonly property real grow: cover.glowSpread + index * 4
+                            readonly property real grow: glow.spread + index * 4
                             anchors.centerIn: parent
                             width: cover.width + 2 * grow
                             height: cover.height + 2 * grow
                             radius: 16 + grow
                             color: AppTheme.vipGlow
-                            opacity: cover.glowOpacity * (4 - index) / 10
+                            opacity: glow.glowOpacity * (4 - index) / 10
                             visible: viewModel.isVip
                         }
                     }

@@ -35,8 +35,30 @@ QString FullPlayerViewModel::formatDuration(std::optional<Milliseconds> duration
 void FullPlayerViewModel::start()
 {
     m_player = &container().read(playerProvider);
-    connect(m_player, &StateNotifierBase::stateChanged, this, &FullPlayerViewModel::playerChanged);
+    connect(m_player, &StateNotifierBase::stateChanged, this, &FullPlayerViewModel::stateChanged);
+    m_announced = m_player->state();
     Q_EMIT playerChanged();
+    Q_EMIT positionChanged();
+}
+
+void FullPlayerViewModel::stateChanged()
+{
+    const PlayerStateDetails &next = m_player->state();
+    const auto wholeSeconds = [](Milliseconds position) {
+        return std::chrono::duration_cast<std::chrono::seconds>(position).count();
+    };
+    PlayerStateDetails apartFromPosition = next;
+    apartFromPosition.position = m_announced.position;
+    apartFromPosition.bufferedPosition = m_announced.bufferedPosition;
+    const bool others = !(apartFromPosition == m_announced);
+    const bool position = others || wholeSeconds(next.position) != wholeSeconds(m_announced.position);
+    if (!others && !position)
+        return;
+    m_announced = next;
+    if (others)
+        Q_EMIT playerChanged();
+    if (position)
+        Q_EMIT positionChanged();
 }
 
 const PlayerStateDetails &FullPlayerViewModel::state() const

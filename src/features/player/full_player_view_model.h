@@ -2,6 +2,7 @@
 
 #include "core/scheduler.h"
 #include "core/view_model.h"
+#include "services/player/player_state.h"
 
 #include <QUrl>
 #include <QtQmlIntegration>
@@ -11,7 +12,6 @@
 namespace sonovela {
 
 class PlayerNotifier;
-struct PlayerStateDetails;
 
 // The full-page player: what the current session shows, the transport with its enabled rules,
 // the seek bar, a volume slider that starts at full on each opening, and the vote once the
@@ -27,9 +27,10 @@ class FullPlayerViewModel : public ViewModel {
     Q_PROPERTY(bool isVip READ isVip NOTIFY playerChanged)
     Q_PROPERTY(bool showsSeekBar READ showsSeekBar NOTIFY playerChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY playerChanged)
-    // The position, clamped to the seek bar's range.
-    Q_PROPERTY(qint64 seekValueMs READ seekValueMs NOTIFY playerChanged)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY playerChanged)
+    // The position, clamped to the seek bar's range. Both move once a second, not at every position
+    // event, so the page is redrawn no more often than its time text changes.
+    Q_PROPERTY(qint64 seekValueMs READ seekValueMs NOTIFY positionChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY playerChanged)
     Q_PROPERTY(bool loopsSequentially READ loopsSequentially NOTIFY playerChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY playerChanged)
@@ -81,6 +82,7 @@ public:
 
 Q_SIGNALS:
     void playerChanged();
+    void positionChanged();
     void volumeChanged();
 
 protected:
@@ -89,8 +91,11 @@ protected:
 private:
     const PlayerStateDetails &state() const;
     bool isAnonymous() const;
+    void stateChanged();
 
     PlayerNotifier *m_player = nullptr;
+    // What the properties last announced.
+    PlayerStateDetails m_announced;
     double m_volume = 1.0;
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/scheduler.h"
+#include "core/view_model.h"
+
+#include <QtQmlIntegration>
+
+namespace sonovela {
+
+// The clock of what moves slowly on screen (the backdrop, a VIP's glow): it steps a few times a
+// second on the scheduler while `running`, and counts only the time it ran. A software renderer
+// then draws one frame per step instead of one per display refresh.
+class StepClock : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+public:
+    static constexpr Milliseconds stepInterval{125};
+
+    using ViewModel::ViewModel;
+
+    bool running() const { return m_running; }
+    void setRunning(bool running);
+    Milliseconds elapsed() const { return m_elapsed; }
+
+Q_SIGNALS:
+    void runningChanged();
+    void stepped();
+
+protected:
+    void start() override;
+
+private:
+    void updateTimer();
+    void step();
+
+    Scheduler *m_scheduler = nullptr;
+    TimerPtr m_timer;
+    bool m_running = false;
+    qint64 m_lastStepMs = 0;
+    Milliseconds m_elapsed{0};
+};
+
+} // namespace sonovela
