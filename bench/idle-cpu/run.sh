@@ -20,24 +20,18 @@ window_seconds="${WINDOW_SECONDS:-60}"
 sessions="${SESSIONS:-1000}"
 shots="${SHOTS:-}"
 source "$here/../support/headless_desktop.sh"
+source "$here/../support/signed_in.sh"
 bench_start_desktop
 bench_app_environment
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-exec {server_fd}< <(exec python3 "$here/../support/loopback_server.py" --sessions "$sessions" 2>/dev/null)
-server_pid=$!
-read -r port <&"$server_fd"
-SONOVELA_API_BASE_URL="http://127.0.0.1:$port" "$app" >/dev/null 2>&1 &
+bench_start_server --sessions "$sessions"
+SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT" "$app" >/dev/null 2>&1 &
 app_pid=$!
-trap 'kill $app_pid $server_pid 2>/dev/null; bench_stop_desktop' EXIT
+trap 'kill $app_pid $BENCH_SERVER_PID 2>/dev/null; bench_stop_desktop' EXIT
 
-window="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -1)"
-sleep 2
-xdotool windowactivate --sync "$window"
-xdotool type --delay 20 "bench@example.com"
-xdotool key Tab
-xdotool type --delay 20 "bench-password"
-xdotool key Return
+window="$(bench_window_of "$app_pid")"
+bench_sign_in "$window"
 sleep 5 # the main screen and Discover's rows are up, start-up work is over
 read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }'; echo)
 echo "window ${width}x${height}, ${sessions} sessions per list, ${window_seconds} s per figure"

@@ -1,6 +1,6 @@
-# Sourced by the benchmarks that start the app signed in: a private D-Bus session with an unlocked
-# GNOME Keyring holding the tokens of a sign-in made once through the UI, against the loopback
-# stand-in server. Needs headless_desktop.sh sourced and its desktop started for the sign-in.
+# Sourced by the benchmarks that sign in against the loopback stand-in server: through the UI, or
+# once beforehand into a private D-Bus session with an unlocked GNOME Keyring, so the app starts
+# signed in. Needs headless_desktop.sh sourced and its desktop started for the sign-in.
 bench_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # Runs the calling script again inside its own D-Bus session and keyring (a throw-away HOME).
@@ -28,6 +28,16 @@ bench_window_of() {
     echo "$window"
 }
 
+# Types the stand-in server's credentials into the login screen shown in the given window.
+bench_sign_in() {
+    sleep 2
+    xdotool windowactivate --sync "$1"
+    xdotool type --delay 20 "bench@example.com"
+    xdotool key Tab
+    xdotool type --delay 20 "bench-password"
+    xdotool key Return
+}
+
 # Signs in once through the UI of the given app, so the keyring holds a valid stored sign-in, and
 # quits it. Uses the server started by bench_start_server.
 bench_store_sign_in() {
@@ -35,12 +45,7 @@ bench_store_sign_in() {
     SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT" "$1" >/dev/null 2>&1 &
     app_pid=$!
     window="$(bench_window_of "$app_pid")"
-    sleep 2
-    xdotool windowactivate --sync "$window"
-    xdotool type --delay 20 "bench@example.com"
-    xdotool key Tab
-    xdotool type --delay 20 "bench-password"
-    xdotool key Return
+    bench_sign_in "$window"
     sleep 3 # the tokens are stored before the main screen comes up
     xdotool key --window "$window" ctrl+q
     wait "$app_pid" || true
