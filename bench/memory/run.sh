@@ -18,14 +18,9 @@ runs="${RUNS:-3}"
 settle_seconds="${SETTLE_SECONDS:-5}"
 source "$here/../support/headless_desktop.sh"
 source "$here/../support/timings.sh"
-bench_start_desktop
-keyring_bus="$DBUS_SESSION_BUS_ADDRESS"
-bench_app_environment
-export DBUS_SESSION_BUS_ADDRESS="$keyring_bus"
-bench_start_server --sessions "${DISCOVER_ROWS:-1000}"
+bench_prepare_signed_in "$app"
+export DBUS_SESSION_BUS_ADDRESS="$BENCH_KEYRING_BUS"
 export SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT"
-trap 'kill $BENCH_SERVER_PID 2>/dev/null; bench_stop_desktop' EXIT
-bench_store_sign_in "$app"
 
 # Prints the mappings of a process summed by file (anonymous memory by its kind), largest first.
 largest_mappings() {

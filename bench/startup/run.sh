@@ -16,12 +16,7 @@ near_limit="$(realpath "${2:-$(dirname "$app")/../bench/startup/bench_near_limit
 runs="${RUNS:-9}"
 source "$here/../support/headless_desktop.sh"
 source "$here/../support/timings.sh"
-bench_start_desktop
-keyring_bus="$DBUS_SESSION_BUS_ADDRESS"
-bench_app_environment
-bench_start_server --sessions "${DISCOVER_ROWS:-1000}"
-trap 'kill $BENCH_SERVER_PID 2>/dev/null; bench_stop_desktop' EXIT
-DBUS_SESSION_BUS_ADDRESS="$keyring_bus" bench_store_sign_in "$app"
+bench_prepare_signed_in "$app"
 
 # Prints the figure a program reports on the line that starts with the given key.
 time_one() {
@@ -35,7 +30,7 @@ for ((run = 1; run <= runs; run++)); do
     near="$(time_one first-frame-ms "$near_limit")"
     # Signed out: no secure store answers (bench_app_environment's unreachable bus), no request is sent.
     login="$(SONOVELA_API_BASE_URL="http://127.0.0.1:9" time_one first-login-frame-ms "$app")"
-    content="$(DBUS_SESSION_BUS_ADDRESS="$keyring_bus" SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT" \
+    content="$(DBUS_SESSION_BUS_ADDRESS="$BENCH_KEYRING_BUS" SONOVELA_API_BASE_URL="http://127.0.0.1:$BENCH_SERVER_PORT" \
         time_one first-content-frame-ms "$app")"
     [ -n "$near" ] && [ -n "$login" ] && [ -n "$content" ] ||
         { echo "run $run: a figure is missing (near-limit '$near', login '$login', content '$content')" >&2; exit 1; }

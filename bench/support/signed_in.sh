@@ -50,3 +50,16 @@ bench_store_sign_in() {
     xdotool key --window "$window" ctrl+q
     wait "$app_pid" || true
 }
+
+# The set-up of a signed-in benchmark: the desktop, the stand-in server with DISCOVER_ROWS sessions
+# (1000 by default) and one sign-in through the given app stored in the keyring. Sets
+# BENCH_KEYRING_BUS (the bus the app must be given to start signed in); the desktop and the server
+# stop on exit.
+bench_prepare_signed_in() {
+    bench_start_desktop
+    BENCH_KEYRING_BUS="$DBUS_SESSION_BUS_ADDRESS"
+    bench_app_environment
+    bench_start_server --sessions "${DISCOVER_ROWS:-1000}"
+    trap 'kill $BENCH_SERVER_PID 2>/dev/null; bench_stop_desktop' EXIT
+    DBUS_SESSION_BUS_ADDRESS="$BENCH_KEYRING_BUS" bench_store_sign_in "$1"
+}
