@@ -7,9 +7,8 @@
 #include "services/api_failure.h"
 #include "services/auth_service.h"
 #include "services/secure_store.h"
+#include "services/signal_or_destruction.h"
 
-#include <QCoroNetworkReply>
-#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -228,7 +227,17 @@ ApiService::ApiService(Container &container)
     m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
-ApiService::~ApiService() = default;
+// The network manager deletes the replies it still holds as it goes; the requests waiting on them
+// resume then, see the service closing and end without renewing, repeating or signing out.
+ApiService::~ApiService()
+{
+    m_closing = true;
+}
+
+bool ApiService::usable(const QPointer<ApiService> &self)
+{
+    return self && !self->m_closing;
+}
 
 QCoro::Task<JsonValue> ApiService::get(QString path)
 {
@@ -265,7 +274,7 @@ QCoro::Task<JsonValue> ApiService::send(Request request)
     QPointer<ApiService> self(this);
     ++m_requestsInFlight;
     const auto settle = qScopeGuard([self] {
-        if (self && --self->m_requestsInFlight == 0)
+        if (usable(self) && --self->m_requestsInFlight == 0)
             Q_EMIT self->requestsSettled();
     });
     std::optional<TransportFailure> failure;
@@ -298,11 +307,11 @@ QCoro::Task<std::optional<JsonValue>> ApiService::renewAndRepeat(const Request &
     QPointer<ApiService> self(this);
     std::optional<QString> token;
     if (m_renewing) {
-        co_await qCoro(this, &ApiService::renewalEnded);
+        co_await SignalOrDestruction(this, &ApiService::renewalEnded);
         // None when that renewal failed or the user signed out: the session has ended already.
-        if (self)
+        if (usable(self))
             token = co_await m_store.read(QString::fromLatin1(tokenKeys::accessToken));
-        if (!self || !token)
+        if (!usable(self) || !token)
             co_return std::nullopt;
     } else {
         m_renewing = true;
@@ -320,7 +329,7 @@ QCoro::Task<std::optional<JsonValue>> ApiService::renewAndRepeat(const Request &
         } catch (...) {
         }
         // A sign-out during the renewal already ended the session; a later sign-in must stay.
-        if (signedOutMeanwhile || !self)
+        if (signedOutMeanwhile || !usable(self))
             co_return std::nullopt;
         if (!token) {
             co_await m_container.read(authStateProvider).logout();
@@ -335,7 +344,7 @@ QCoro::Task<std::optional<JsonValue>> ApiService::renewAndRepeat(const Request &
         }
     } catch (...) {
     }
-    if (self)
+    if (usable(self))
         co_await m_container.read(authStateProvider).logout();
     co_return std::nullopt;
 }
@@ -358,7 +367,7 @@ QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, st
     QPointer<ApiService> self(this);
     if (!bearer)
         bearer = co_await m_store.read(QString::fromLatin1(tokenKeys::accessToken));
-    if (!self)
+    if (!usable(self))
         throw TransportFailure{Kind::Other, std::nullopt, {}};
 
     QNetworkRequest networkRequest = this->networkRequest(request.path);
@@ -380,9 +389,9 @@ QCoro::Task<ApiService::Response> ApiService::perform(const Request &request, st
     ReplyHolder reply(started);
     ReplyDeadline deadline(m_scheduler, started, m_config);
     const AnswerSizeLimit sizeLimit(started);
-    co_await qCoro(started).waitForFinished();
+    co_await SignalOrDestruction(started, &QNetworkReply::finished);
     deadline.finish();
-    if (!self || !reply.get())
+    if (!usable(self) || !reply.get())
         throw TransportFailure{Kind::Other, std::nullopt, {}};
     if (sizeLimit.exceeded())
         throw TransportFailure{Kind::MalformedAnswer, std::nullopt, {}};
@@ -409,7 +418,7 @@ QCoro::Task<QString> ApiService::refreshToken()
     const std::optional<QString> storedToken = co_await m_store.read(QString::fromLatin1(tokenKeys::refreshToken));
     if (!storedToken)
         throw ApiFailure(u"No hay refresh token."_s);
-    if (!self)
+    if (!usable(self))
         throw ApiFailure(u"Ocurrió un error inesperado."_s);
     SecretRedaction::add(*storedToken);
 
@@ -422,9 +431,9 @@ QCoro::Task<QString> ApiService::refreshToken()
     ReplyHolder reply(m_network.sendCustomRequest(request, "POST"));
     ReplyDeadline deadline(m_scheduler, reply.get(), m_config);
     const AnswerSizeLimit sizeLimit(reply.get());
-    co_await qCoro(reply.get()).waitForFinished();
+    co_await SignalOrDestruction(reply.get(), &QNetworkReply::finished);
     deadline.finish();
-    if (!self || !reply.get())
+    if (!usable(self) || !reply.get())
         throw ApiFailure(u"Ocurrió un error inesperado."_s);
     if (sizeLimit.exceeded())
         throw ApiFailure(u"No se pudo refrescar el token."_s);
@@ -438,7 +447,7 @@ QCoro::Task<QString> ApiService::refreshToken()
         SecretRedaction::add(accessToken.toString());
         // The user may have signed out while the renewal ran: the new token is then neither kept nor used.
         const std::optional<QString> currentToken = co_await m_store.read(QString::fromLatin1(tokenKeys::refreshToken));
-        if (!self || currentToken != storedToken)
+        if (!usable(self) || currentToken != storedToken)
             throw SignedOutMeanwhile{};
         co_await m_store.write(QString::fromLatin1(tokenKeys::accessToken), accessToken.toString());
         co_return accessToken.toString();

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -63,14 +64,18 @@ private:
     QCoro::Task<std::optional<JsonValue>> renewAndRepeat(const Request &request);
     QCoro::Task<QString> refreshToken();
     QNetworkRequest networkRequest(const QString &path) const;
+    // Whether a request resuming from a wait may go on: the service is there and not being destroyed.
+    static bool usable(const QPointer<ApiService> &self);
 
     Container &m_container;
     ApiConfig m_config;
     Scheduler &m_scheduler;
     SecureStore &m_store;
-    QNetworkAccessManager m_network;
     int m_requestsInFlight = 0;
     bool m_renewing = false;
+    bool m_closing = false;
+    // Last, so it is destroyed first: requests resumed by its replies' deletion still find the rest.
+    QNetworkAccessManager m_network;
 };
 
 extern const Provider<ApiService> apiServiceProvider;

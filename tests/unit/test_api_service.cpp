@@ -390,6 +390,31 @@ private Q_SLOTS:
         env.server.release();
     }
 
+    // The app quitting with a report still unanswered: whatever waits on the request must end
+    // (and free its coroutine frame), not wait for good on a reply deleted with the client.
+    void requestUnderWayEndsWhenTheClientIsDestroyed()
+    {
+        std::optional<QString> outcome;
+        auto awaitOutcome = [](QCoro::Task<JsonValue> request, std::optional<QString> &outcome) -> QCoro::Task<void> {
+            try {
+                co_await std::move(request);
+                outcome = u"answered"_s;
+            } catch (const ApiFailure &failure) {
+                outcome = failure.messageText();
+            }
+        };
+        {
+            TestEnvironment env;
+            env.server.enqueue("POST", u"/users/me/sessions/1/progress"_s, {.status = 200, .body = "{}", .held = true});
+            ApiService &api = env.container.read(apiServiceProvider);
+            QCoro::Task<void> waiting = awaitOutcome(api.post(u"/users/me/sessions/1/progress"_s), outcome);
+            QTRY_COMPARE(env.server.requests().size(), 1);
+            QVERIFY(!outcome);
+        }
+        QVERIFY(outcome);
+        QCOMPARE(*outcome, u"Ocurrió un error inesperado."_s);
+    }
+
     void checkBaseUrl_data()
     {
         QTest::addColumn<QString>("url");
