@@ -1,5 +1,6 @@
 #include "base/ordered_json.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,48 +23,112 @@ bool isOrderedObject(const QJsonValue &value)
 }
 
 void write(const QJsonValue &value, QByteArray &out);
+void writeText(const QString &text, QByteArray &out);
 
 void writeMember(const QString &name, const QJsonValue &value, QByteArray &out)
 {
-    write(name, out);
+    writeText(name, out);
     out += ':';
     write(value, out);
 }
 
+void writeOrderedObject(const QJsonArray &members, QByteArray &out)
+{
+    out += '{';
+    for (qsizetype index = 1; index < members.size(); ++index) {
+        if (index > 1)
+            out += ',';
+        const QJsonArray member = members[index].toArray();
+        writeMember(member[0].toString(), member[1], out);
+    }
+    out += '}';
+}
+
+void writeObject(const QJsonObject &object, QByteArray &out)
+{
+    out += '{';
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        if (member != object.begin())
+            out += ',';
+        writeMember(member.key(), member.value(), out);
+    }
+    out += '}';
+}
+
+void writeArray(const QJsonArray &array, QByteArray &out)
+{
+    out += '[';
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        if (index > 0)
+            out += ',';
+        write(array[index], out);
+    }
+    out += ']';
+}
+
+// Qt's own text for a value, as the only element of an array, unwrapped: exact but slow, so kept
+// for the rare values whose text is not plain (escapes, fractions, lone surrogates).
+void writeAsQtDoes(const QJsonValue &value, QByteArray &out)
+{
+    const QByteArray single = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    out += QByteArrayView(single).sliced(1, single.size() - 2);
+}
+
+// A text Qt writes as its UTF-8 between quotes: nothing to escape, no lone surrogate.
+bool isPlainText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+void writeText(const QString &text, QByteArray &out)
+{
+    if (!isPlainText(text))
+        return writeAsQtDoes(text, out);
+    out += '"';
+    out += text.toUtf8();
+    out += '"';
+}
+
+// Qt writes what its CBOR form holds: an integer as its digits, anything else its own way.
+void writeNumber(const QJsonValue &value, QByteArray &out)
+{
+    const QCborValue stored = QCborValue::fromJsonValue(value);
+    if (!stored.isInteger())
+        return writeAsQtDoes(value, out);
+    out += QByteArray::number(stored.toInteger());
+}
+
 void write(const QJsonValue &value, QByteArray &out)
 {
-    if (isOrderedObject(value)) {
-        const QJsonArray members = value.toArray();
-        out += '{';
-        for (qsizetype index = 1; index < members.size(); ++index) {
-            if (index > 1)
-                out += ',';
-            const QJsonArray member = members[index].toArray();
-            writeMember(member[0].toString(), member[1], out);
-        }
-        out += '}';
-    } else if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        out += '{';
-        for (auto member = object.begin(); member != object.end(); ++member) {
-            if (member != object.begin())
-                out += ',';
-            writeMember(member.key(), member.value(), out);
-        }
-        out += '}';
-    } else if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        out += '[';
-        for (qsizetype index = 0; index < array.size(); ++index) {
-            if (index > 0)
-                out += ',';
-            write(array[index], out);
-        }
-        out += ']';
-    } else {
-        // A scalar is written by Qt, as the only element of an array, and unwrapped.
-        const QByteArray single = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        out += single.mid(1, single.size() - 2);
+    switch (value.type()) {
+    case QJsonValue::Null:
+        out += "null";
+        break;
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double:
+        writeNumber(value, out);
+        break;
+    case QJsonValue::String:
+        writeText(value.toString(), out);
+        break;
+    case QJsonValue::Array:
+        if (isOrderedObject(value))
+            writeOrderedObject(value.toArray(), out);
+        else
+            writeArray(value.toArray(), out);
+        break;
+    case QJsonValue::Object:
+        writeObject(value.toObject(), out);
+        break;
+    case QJsonValue::Undefined:
+        writeAsQtDoes(value, out);
+        break;
     }
 }
 
