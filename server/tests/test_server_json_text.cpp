@@ -67,6 +67,34 @@ private Q_SLOTS:
         QCOMPARE(jsonText(value), document.toJson(QJsonDocument::Compact));
     }
 
+    // Lists written straight to text read as the same records built as QJsonObjects.
+    void listTextAsQtWritesIt_data()
+    {
+        QTest::addColumn<int>("records");
+
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("several") << 4;
+    }
+
+    void listTextAsQtWritesIt()
+    {
+        QFETCH(int, records);
+        JsonListText text;
+        QJsonArray array;
+        for (int index = 0; index < records; ++index) {
+            const QJsonValue progress = index % 2 ? QJsonValue(qint64(index) * 60'000) : QJsonValue(QJsonValue::Null);
+            const QString title = u"Sesión misteriosa #%1 \"%2\""_s.arg(index).arg(QChar(0xd800 + index));
+            // Given in no order at all, as a caller lists them.
+            text.appendObject({{u"title", title}, {u"id", index}, {u"progress_ms", progress}, {u"a", true},
+                               {u"is_completed", index == 3}, {u"Zeta", 0.25 * index}, {u"_", u"ñ"_s}});
+            array.append(QJsonObject{{u"title"_s, title}, {u"id"_s, index}, {u"progress_ms"_s, progress},
+                                     {u"a"_s, true}, {u"is_completed"_s, index == 3}, {u"Zeta"_s, 0.25 * index},
+                                     {u"_"_s, u"ñ"_s}});
+        }
+        QCOMPARE(text.text(), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    }
+
     void orderedObjectsKeepTheirOrder()
     {
         const QJsonValue links = orderedObject({{u"web"_s, u"dj.example/\u00e1"_s},

@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +26,9 @@ bool isOrderedObject(const QJsonValue &value)
 }
 
 void write(const QJsonValue &value, QByteArray &out);
-void writeText(const QString &text, QByteArray &out);
+void writeText(QStringView text, QByteArray &out);
 
-void writeMember(const QString &name, const QJsonValue &value, QByteArray &out)
+void writeMember(QStringView name, const QJsonValue &value, QByteArray &out)
 {
     writeText(name, out);
     out += ':';
@@ -74,23 +77,43 @@ void writeAsQtDoes(const QJsonValue &value, QByteArray &out)
     out += QByteArrayView(single).sliced(1, single.size() - 2);
 }
 
-// A text Qt writes as its UTF-8 between quotes: nothing to escape, no lone surrogate.
-bool isPlainText(const QString &text)
+enum class TextKind { Ascii, Unicode, NeedsQt };
+
+// Plain ASCII and other text without escapes or lone surrogates are written as their UTF-8, as Qt does.
+TextKind kindOf(QStringView text)
 {
+    TextKind kind = TextKind::Ascii;
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate())
-            return false;
+            return TextKind::NeedsQt;
+        if (c.unicode() >= 0x80)
+            kind = TextKind::Unicode;
     }
-    return true;
+    return kind;
 }
 
-void writeText(const QString &text, QByteArray &out)
+void writeText(QStringView text, QByteArray &out)
 {
-    if (!isPlainText(text))
-        return writeAsQtDoes(text, out);
-    out += '"';
-    out += text.toUtf8();
-    out += '"';
+    switch (kindOf(text)) {
+    case TextKind::NeedsQt:
+        return writeAsQtDoes(text.toString(), out);
+    case TextKind::Unicode:
+        out += '"';
+        out += text.toUtf8();
+        out += '"';
+        return;
+    case TextKind::Ascii: {
+        // Most texts (every member name): copied in place, with no UTF-8 encoder and no temporary.
+        const qsizetype at = out.size();
+        out.resize(at + text.size() + 2);
+        char *cursor = out.data() + at;
+        *cursor++ = '"';
+        for (const QChar c : text)
+            *cursor++ = char(c.unicode());
+        *cursor = '"';
+        return;
+    }
+    }
 }
 
 // Qt writes what its CBOR form holds: an integer as its digits, anything else its own way.
@@ -174,6 +197,22 @@ QByteArray jsonText(const QJsonValue &value)
     QByteArray out;
     write(value, out);
     return out;
+}
+
+void JsonListText::appendObject(std::initializer_list<Member> members)
+{
+    QVarLengthArray<const Member *, 32> sorted;
+    for (const Member &member : members)
+        sorted.append(&member);
+    std::sort(sorted.begin(), sorted.end(), [](const Member *a, const Member *b) { return a->first < b->first; });
+    m_items += m_items.isEmpty() ? '[' : ',';
+    m_items += '{';
+    for (const Member *member : sorted) {
+        if (member != sorted.front())
+            m_items += ',';
+        writeMember(member->first, member->second, m_items);
+    }
+    m_items += '}';
 }
 
 } // namespace sonovela::server
