@@ -54,7 +54,8 @@ RunResult runListeners(const ServerProcess &server, quint16 port, const BenchAcc
         run.listeners.push_back(std::make_unique<SimulatedListener>(
             port, index, accounts.listeners[std::size_t(index)], accounts.sessions, quint32(index + 1)));
     run.signInSeconds = onEveryListener(run, [](SimulatedListener &listener) { listener.signIn(signInAttempts); });
-    const ListeningPlan plan{options.progressSaves, options.pause, std::chrono::steady_clock::now() + options.duration};
+    const ListeningPlan plan{options.progressSaves, options.pause, options.staggered,
+                             std::chrono::steady_clock::now() + options.duration};
     const double serverCpuBefore = cpuSecondsOf(server.processId());
     const double benchCpuBefore = ownCpuSeconds();
     run.listeningSeconds = onEveryListener(run, [&plan](SimulatedListener &listener) { listener.listen(plan); });
@@ -138,9 +139,10 @@ int main(int argc, char *argv[])
         if (port == 0)
             throw std::runtime_error("the server did not start");
         const BenchAccounts accounts = seedAccounts(port, options.listeners, options.sets);
-        std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause\n",
+        std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause%s\n",
                     options.listeners, qlonglong(options.duration.count()), accounts.sessions.size(),
-                    options.progressSaves, qlonglong(options.pause.count()));
+                    options.progressSaves, qlonglong(options.pause.count()),
+                    options.staggered ? ", staggered start" : "");
         std::fflush(stdout);
 
         const RunResult run = runListeners(server, port, accounts, options);
