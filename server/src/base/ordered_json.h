@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <initializer_list>
-
 #include <optional>
 #include <utility>
 
