@@ -47,9 +47,12 @@ LoadOptions parseLoadOptions(const QStringList &arguments, const QString &defaul
     const Bounded saves{{u"progress-saves"_s, u"Positions saved along a set before the last (0-20)."_s, u"count"_s},
                         0, 20};
     const Bounded pause{{u"pause-ms"_s, u"A listener's pause between two requests (0-10000)."_s, u"ms"_s}, 0, 10000};
+    const QCommandLineOption stagger(u"stagger"_s, u"Each listener starts at a random moment within its first "
+                                                    "pause instead of all at once."_s);
     const QCommandLineOption server(u"server"_s, u"The demo server executable."_s, u"path"_s, defaultServerExecutable);
     for (const Bounded *bounded : {&listeners, &seconds, &sets, &saves, &pause})
         parser.addOption(bounded->option);
+    parser.addOption(stagger);
     parser.addOption(server);
     parser.process(arguments);
 
@@ -58,6 +61,7 @@ LoadOptions parseLoadOptions(const QStringList &arguments, const QString &defaul
     options.sets = valueOf(parser, sets, options.sets);
     options.progressSaves = valueOf(parser, saves, options.progressSaves);
     options.pause = std::chrono::milliseconds(valueOf(parser, pause, int(options.pause.count())));
+    options.staggered = parser.isSet(stagger);
     options.serverExecutable = parser.value(server);
     return options;
 }

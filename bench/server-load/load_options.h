@@ -13,6 +13,7 @@ struct LoadOptions {
     int sets = 300;
     int progressSaves = 3;
     std::chrono::milliseconds pause{0};
+    bool staggered = false;
     QString serverExecutable;
 };
 

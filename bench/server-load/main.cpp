@@ -1,6 +1,7 @@
 // Load on the demo server: simulated listeners against the real executable on loopback, then a check
 // that every acknowledged vote is in the totals the server reports. Exits 1 on any error or difference.
 #include "bench_seeding.h"
+#include "cpu_time.h"
 #include "latency_summary.h"
 #include "load_options.h"
 #include "server_process.h"
@@ -27,6 +28,9 @@ struct RunResult {
     std::vector<std::unique_ptr<SimulatedListener>> listeners;
     double signInSeconds = 0;
     double listeningSeconds = 0;
+    // CPU used while listening: the bench's own threads share the machine's cores with the server.
+    double serverCpuSeconds = 0;
+    double benchCpuSeconds = 0;
 };
 
 // Runs `work` on every listener, each on a thread of its own; returns the seconds until the last ended.
@@ -42,15 +46,21 @@ double onEveryListener(const RunResult &run, const std::function<void(SimulatedL
 }
 
 // All listeners sign in at once; then they listen side by side for the configured time.
-RunResult runListeners(quint16 port, const BenchAccounts &accounts, const LoadOptions &options)
+RunResult runListeners(const ServerProcess &server, quint16 port, const BenchAccounts &accounts,
+                       const LoadOptions &options)
 {
     RunResult run;
     for (int index = 0; index < options.listeners; ++index)
         run.listeners.push_back(std::make_unique<SimulatedListener>(
             port, index, accounts.listeners[std::size_t(index)], accounts.sessions, quint32(index + 1)));
     run.signInSeconds = onEveryListener(run, [](SimulatedListener &listener) { listener.signIn(signInAttempts); });
-    const ListeningPlan plan{options.progressSaves, options.pause, std::chrono::steady_clock::now() + options.duration};
+    const ListeningPlan plan{options.progressSaves, options.pause, options.staggered,
+                             std::chrono::steady_clock::now() + options.duration};
+    const double serverCpuBefore = cpuSecondsOf(server.processId());
+    const double benchCpuBefore = ownCpuSeconds();
     run.listeningSeconds = onEveryListener(run, [&plan](SimulatedListener &listener) { listener.listen(plan); });
+    run.serverCpuSeconds = cpuSecondsOf(server.processId()) - serverCpuBefore;
+    run.benchCpuSeconds = ownCpuSeconds() - benchCpuBefore;
     return run;
 }
 
@@ -106,6 +116,9 @@ Totals printLatencies(const RunResult &run)
     std::printf("sign-in of all listeners at once: %.1f s\n", run.signInSeconds);
     std::printf("listening: %.1f requests per second (%zu in %.1f s)\n", double(overall.count) / run.listeningSeconds,
                 overall.count, run.listeningSeconds);
+    std::printf("CPU while listening: server %.1f s, bench %.1f s (%.2f and %.2f ms per request), %u cores\n",
+                run.serverCpuSeconds, run.benchCpuSeconds, 1000 * run.serverCpuSeconds / double(overall.count),
+                1000 * run.benchCpuSeconds / double(overall.count), std::thread::hardware_concurrency());
     return totals;
 }
 
@@ -126,12 +139,13 @@ int main(int argc, char *argv[])
         if (port == 0)
             throw std::runtime_error("the server did not start");
         const BenchAccounts accounts = seedAccounts(port, options.listeners, options.sets);
-        std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause\n",
+        std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause%s\n",
                     options.listeners, qlonglong(options.duration.count()), accounts.sessions.size(),
-                    options.progressSaves, qlonglong(options.pause.count()));
+                    options.progressSaves, qlonglong(options.pause.count()),
+                    options.staggered ? ", staggered start" : "");
         std::fflush(stdout);
 
-        const RunResult run = runListeners(port, accounts, options);
+        const RunResult run = runListeners(server, port, accounts, options);
         const Totals totals = printLatencies(run);
         VoteLedger ledger;
         std::vector<QString> tokens;

@@ -74,6 +74,9 @@ void SimulatedListener::listen(const ListeningPlan &plan)
 {
     if (m_token.isEmpty())
         return;
+    if (plan.staggered && plan.pause.count() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            std::uniform_int_distribution<qint64>(0, plan.pause.count() - 1)(m_random)));
     while (listenToOneSet(plan)) {
     }
 }

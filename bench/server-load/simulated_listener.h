@@ -32,6 +32,9 @@ struct Sample {
 struct ListeningPlan {
     int progressSaves = 3;                  // positions saved along a set before the one near its end
     std::chrono::milliseconds pause{0};     // between two requests of one listener
+    // Each listener starts at a random moment within its first pause, rather than all in one instant
+    // (which kept their Discovers arriving together, cycle after cycle).
+    bool staggered = false;
     std::chrono::steady_clock::time_point deadline;
 };
 

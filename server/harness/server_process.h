@@ -23,6 +23,7 @@ public:
     void killNow();
     // SIGTERM, as a user stops it; true when it exited by itself with status 0 in time.
     bool stop(std::chrono::milliseconds within = std::chrono::seconds(30));
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;

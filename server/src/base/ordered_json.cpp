@@ -1,8 +1,12 @@
 #include "base/ordered_json.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -22,48 +26,132 @@ bool isOrderedObject(const QJsonValue &value)
 }
 
 void write(const QJsonValue &value, QByteArray &out);
+void writeText(QStringView text, QByteArray &out);
 
-void writeMember(const QString &name, const QJsonValue &value, QByteArray &out)
+void writeMember(QStringView name, const QJsonValue &value, QByteArray &out)
 {
-    write(name, out);
+    writeText(name, out);
     out += ':';
     write(value, out);
 }
 
+void writeOrderedObject(const QJsonArray &members, QByteArray &out)
+{
+    out += '{';
+    for (qsizetype index = 1; index < members.size(); ++index) {
+        if (index > 1)
+            out += ',';
+        const QJsonArray member = members[index].toArray();
+        writeMember(member[0].toString(), member[1], out);
+    }
+    out += '}';
+}
+
+void writeObject(const QJsonObject &object, QByteArray &out)
+{
+    out += '{';
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        if (member != object.begin())
+            out += ',';
+        writeMember(member.key(), member.value(), out);
+    }
+    out += '}';
+}
+
+void writeArray(const QJsonArray &array, QByteArray &out)
+{
+    out += '[';
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        if (index > 0)
+            out += ',';
+        write(array[index], out);
+    }
+    out += ']';
+}
+
+// Qt's own text for a value, as the only element of an array, unwrapped: exact but slow, so kept
+// for the rare values whose text is not plain (escapes, fractions, lone surrogates).
+void writeAsQtDoes(const QJsonValue &value, QByteArray &out)
+{
+    const QByteArray single = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    out += QByteArrayView(single).sliced(1, single.size() - 2);
+}
+
+enum class TextKind { Ascii, Unicode, NeedsQt };
+
+// Plain ASCII and other text without escapes or lone surrogates are written as their UTF-8, as Qt does.
+TextKind kindOf(QStringView text)
+{
+    TextKind kind = TextKind::Ascii;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate())
+            return TextKind::NeedsQt;
+        if (c.unicode() >= 0x80)
+            kind = TextKind::Unicode;
+    }
+    return kind;
+}
+
+void writeText(QStringView text, QByteArray &out)
+{
+    switch (kindOf(text)) {
+    case TextKind::NeedsQt:
+        return writeAsQtDoes(text.toString(), out);
+    case TextKind::Unicode:
+        out += '"';
+        out += text.toUtf8();
+        out += '"';
+        return;
+    case TextKind::Ascii: {
+        // Most texts (every member name): copied in place, with no UTF-8 encoder and no temporary.
+        const qsizetype at = out.size();
+        out.resize(at + text.size() + 2);
+        char *cursor = out.data() + at;
+        *cursor++ = '"';
+        for (const QChar c : text)
+            *cursor++ = char(c.unicode());
+        *cursor = '"';
+        return;
+    }
+    }
+}
+
+// Qt writes what its CBOR form holds: an integer as its digits, anything else its own way.
+void writeNumber(const QJsonValue &value, QByteArray &out)
+{
+    const QCborValue stored = QCborValue::fromJsonValue(value);
+    if (!stored.isInteger())
+        return writeAsQtDoes(value, out);
+    out += QByteArray::number(stored.toInteger());
+}
+
 void write(const QJsonValue &value, QByteArray &out)
 {
-    if (isOrderedObject(value)) {
-        const QJsonArray members = value.toArray();
-        out += '{';
-        for (qsizetype index = 1; index < members.size(); ++index) {
-            if (index > 1)
-                out += ',';
-            const QJsonArray member = members[index].toArray();
-            writeMember(member[0].toString(), member[1], out);
-        }
-        out += '}';
-    } else if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        out += '{';
-        for (auto member = object.begin(); member != object.end(); ++member) {
-            if (member != object.begin())
-                out += ',';
-            writeMember(member.key(), member.value(), out);
-        }
-        out += '}';
-    } else if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        out += '[';
-        for (qsizetype index = 0; index < array.size(); ++index) {
-            if (index > 0)
-                out += ',';
-            write(array[index], out);
-        }
-        out += ']';
-    } else {
-        // A scalar is written by Qt, as the only element of an array, and unwrapped.
-        const QByteArray single = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        out += single.mid(1, single.size() - 2);
+    switch (value.type()) {
+    case QJsonValue::Null:
+        out += "null";
+        break;
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double:
+        writeNumber(value, out);
+        break;
+    case QJsonValue::String:
+        writeText(value.toString(), out);
+        break;
+    case QJsonValue::Array:
+        if (isOrderedObject(value))
+            writeOrderedObject(value.toArray(), out);
+        else
+            writeArray(value.toArray(), out);
+        break;
+    case QJsonValue::Object:
+        writeObject(value.toObject(), out);
+        break;
+    case QJsonValue::Undefined:
+        writeAsQtDoes(value, out);
+        break;
     }
 }
 
@@ -109,6 +197,22 @@ QByteArray jsonText(const QJsonValue &value)
     QByteArray out;
     write(value, out);
     return out;
+}
+
+void JsonListText::appendObject(std::initializer_list<Member> members)
+{
+    QVarLengthArray<const Member *, 32> sorted;
+    for (const Member &member : members)
+        sorted.append(&member);
+    std::sort(sorted.begin(), sorted.end(), [](const Member *a, const Member *b) { return a->first < b->first; });
+    m_items += m_items.isEmpty() ? '[' : ',';
+    m_items += '{';
+    for (const Member *member : sorted) {
+        if (member != sorted.front())
+            m_items += ',';
+        writeMember(member->first, member->second, m_items);
+    }
+    m_items += '}';
 }
 
 } // namespace sonovela::server

@@ -4,7 +4,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -22,5 +24,19 @@ QJsonValue orderedObject(const OrderedMembers &members);
 
 // Compact JSON text, exactly as QJsonDocument writes it, but ordered objects keep their order.
 QByteArray jsonText(const QJsonValue &value);
+
+// A JSON array of objects written straight to text, for long lists: building a QJsonObject for each
+// record cost more than all the rest of such an answer. Members go out in Qt's order (by name), so the
+// text is what jsonText() writes for the same records as QJsonObjects.
+class JsonListText {
+public:
+    using Member = std::pair<QStringView, QJsonValue>;
+
+    void appendObject(std::initializer_list<Member> members);
+    QByteArray text() const { return m_items.isEmpty() ? QByteArray("[]") : m_items + ']'; }
+
+private:
+    QByteArray m_items;
+};
 
 } // namespace sonovela::server

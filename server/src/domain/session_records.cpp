@@ -1,6 +1,7 @@
 #include "domain/session_records.h"
 
 #include "base/api_error.h"
+#include "base/ordered_json.h"
 #include "domain/ranking.h"
 #include "media/public_urls.h"
 #include "storage/database.h"
@@ -53,24 +54,24 @@ QString SessionRecords::placeholderTitle(qint64 sessionId)
     return u"Sesión misteriosa #%1"_s.arg(sessionId);
 }
 
-QJsonArray SessionRecords::anonymized(const std::string &filterAndOrder, qint64 viewerId) const
+QByteArray SessionRecords::anonymized(const std::string &filterAndOrder, qint64 viewerId) const
 {
     Statement rows = m_db.prepare(std::string(anonymizedColumns) + filterAndOrder);
     rows.bindAll(viewerId);
-    QJsonArray list;
+    JsonListText list;
     while (rows.next()) {
-        list.append(QJsonObject{
-            {u"id"_s, rows.integer(0)},
-            {u"drive_file_id"_s, rows.text(1)},
-            {u"genre"_s, orNull(rows.optionalText(2))},
-            {u"placeholder_title"_s, placeholderTitle(rows.integer(0))},
-            {u"duration_ms"_s, orNull(rows.optionalInteger(3))},
-            {u"progress_ms"_s, orNull(rows.optionalInteger(4))},
-            {u"is_completed"_s, listenedFlag(rows, 5, 6)},
-            {u"last_listened_at"_s, orNull(rows.optionalText(7))},
+        list.appendObject({
+            {u"id", rows.integer(0)},
+            {u"drive_file_id", rows.text(1)},
+            {u"genre", orNull(rows.optionalText(2))},
+            {u"placeholder_title", placeholderTitle(rows.integer(0))},
+            {u"duration_ms", orNull(rows.optionalInteger(3))},
+            {u"progress_ms", orNull(rows.optionalInteger(4))},
+            {u"is_completed", listenedFlag(rows, 5, 6)},
+            {u"last_listened_at", orNull(rows.optionalText(7))},
         });
     }
-    return list;
+    return list.text();
 }
 
 QJsonArray SessionRecords::detailed(const std::string &joinFilterAndOrder, qint64 viewerId,
@@ -113,12 +114,12 @@ QJsonArray SessionRecords::detailed(const std::string &joinFilterAndOrder, qint6
     return list;
 }
 
-QJsonArray SessionRecords::discovery(qint64 viewerId) const
+QByteArray SessionRecords::discovery(qint64 viewerId) const
 {
     return anonymized("WHERE s.dj_id <> ?1 AND" + notVotedByViewer + "ORDER BY s.created_at DESC, s.id DESC", viewerId);
 }
 
-QJsonArray SessionRecords::pendingRating(qint64 viewerId) const
+QByteArray SessionRecords::pendingRating(qint64 viewerId) const
 {
     return anonymized("WHERE (l.prompted_at IS NOT NULL OR l.completed_at IS NOT NULL) AND s.dj_id <> ?1 AND"
                           + notVotedByViewer + "ORDER BY l.last_listened_at DESC, s.id DESC",

@@ -17,8 +17,9 @@ class SessionRecords {
 public:
     SessionRecords(Database &db, const PublicUrls &urls);
 
-    QJsonArray discovery(qint64 viewerId) const;
-    QJsonArray pendingRating(qint64 viewerId) const;
+    // These two lists can hold every set: their answers are JSON text, written as the rows are read.
+    QByteArray discovery(qint64 viewerId) const;
+    QByteArray pendingRating(qint64 viewerId) const;
     QJsonArray started(qint64 viewerId) const;
     QJsonArray discovered(qint64 viewerId) const;
     QJsonArray ownDjSessions(qint64 djId) const;
@@ -28,7 +29,7 @@ public:
     static QString placeholderTitle(qint64 sessionId);
 
 private:
-    QJsonArray anonymized(const std::string &filterAndOrder, qint64 viewerId) const;
+    QByteArray anonymized(const std::string &filterAndOrder, qint64 viewerId) const;
     // ?1 in the clause is the viewer, ?2 the session when one is given.
     QJsonArray detailed(const std::string &joinFilterAndOrder, qint64 viewerId,
                         std::optional<qint64> sessionId = std::nullopt) const;

@@ -96,8 +96,13 @@ bool Router::answerIgnoringRange(const httplib::Request &request, httplib::Respo
 
 void Router::sendJson(httplib::Response &response, int status, const QJsonValue &body)
 {
+    sendJsonText(response, status, jsonText(body));
+}
+
+void Router::sendJsonText(httplib::Response &response, int status, const QByteArray &text)
+{
     response.status = status;
-    response.set_content(jsonText(body).toStdString(), "application/json; charset=utf-8");
+    response.set_content(text.constData(), std::size_t(text.size()), "application/json; charset=utf-8");
 }
 
 void Router::sendError(httplib::Response &response, int status, const QString &message)
@@ -150,7 +155,10 @@ Router::RawHandler Router::wrap(Access access, Handler handler)
     return guard([this, access, handler = std::move(handler)](const httplib::Request &request,
                                                                httplib::Response &response) {
         const Reply reply = handler(Call(request, resolveViewer(request, access)));
-        sendJson(response, reply.status, reply.body);
+        if (reply.bodyText.isEmpty())
+            sendJson(response, reply.status, reply.body);
+        else
+            sendJsonText(response, reply.status, reply.bodyText);
     });
 }
 

@@ -32,6 +32,8 @@ enum class Access {
 struct Reply {
     int status = 200;
     QJsonValue body;
+    // JSON text written already (long lists), sent instead of body when not empty.
+    QByteArray bodyText = {};
 };
 
 class Call {
@@ -79,6 +81,7 @@ public:
     bool answerIgnoringRange(const httplib::Request &request, httplib::Response &response) const;
 
     static void sendJson(httplib::Response &response, int status, const QJsonValue &body);
+    static void sendJsonText(httplib::Response &response, int status, const QByteArray &text);
     // Makes cpp-httplib send the whole body even though the request asked for a byte range.
     static void ignoreRanges(const httplib::Request &request);
     static void sendError(httplib::Response &response, int status, const QString &message);

@@ -109,6 +109,13 @@ CREATE TABLE drive_folder_owners (
     dj_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE
 );
 )sql",
+    // A session's votes with their stars, read from the index alone: the TOP 10 that every vote ranks
+    // anew (inside its write) read each vote's row from the table too, 20 million instructions a vote
+    // at 10,000 votes against 9 million this way.
+    R"sql(
+CREATE INDEX votes_by_session_with_stars ON votes(session_id, stars);
+DROP INDEX votes_by_session;
+)sql",
 };
 
 } // namespace

@@ -23,7 +23,7 @@ QJsonObject saved()
 void registerListenerRoutes(Router &router, Services &services)
 {
     router.get("/users/me/sessions/pending-rating", Access::User, [&](const Call &call) {
-        return Reply{200, services.sessionRecords.pendingRating(call.userId())};
+        return Reply{.status = 200, .bodyText = services.sessionRecords.pendingRating(call.userId())};
     });
 
     router.get("/users/me/sessions/discovered", Access::User, [&](const Call &call) {

@@ -18,7 +18,7 @@ constexpr qsizetype maxDriveFileIdLength = 200;
 void registerSessionRoutes(Router &router, Services &services)
 {
     router.get("/sessions", Access::User, [&](const Call &call) {
-        return Reply{200, services.sessionRecords.discovery(call.userId())};
+        return Reply{.status = 200, .bodyText = services.sessionRecords.discovery(call.userId())};
     });
 
     router.get("/sessions/top10", Access::Optional, [&](const Call &call) {
