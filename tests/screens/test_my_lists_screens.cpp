@@ -182,6 +182,8 @@ private Q_SLOTS:
         QCOMPARE(window()->activeFocusItem(), rows()[1]);
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE(env->container.read(playerProvider).state().currentSessionId, u"2"_s);
+        env->scheduler->advance(std::chrono::milliseconds(200));
+        QTRY_VERIFY(env->container.read(playerProvider).state().isPlaying);
     }
 
     void aStartedCardShowsTheSavedPositionInFiraCode()
