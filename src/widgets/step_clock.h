@@ -15,7 +15,10 @@ class StepClock : public ViewModel {
     QML_ELEMENT
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
 public:
-    static constexpr Milliseconds stepInterval{125};
+    // Four steps a second. Each frame blends the whole page over the gradient on a software
+    // renderer, so the rate sets the idle cost; the backdrop's colours differ mostly in hue, and a
+    // step changes a pixel's brightness by at most about 2.4 levels of 255.
+    static constexpr Milliseconds stepInterval{250};
 
     using ViewModel::ViewModel;
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QSignalSpy moved(pulse.get(), &HaloPulse::pulseChanged);
         QSignalSpy backdropMoved(backdrop.get(), &GradientAnimation::endpointsChanged);
         scheduler->advance(1s);
-        QCOMPARE(moved.size(), 8);
+        QCOMPARE(moved.size(), int(std::chrono::milliseconds(1s) / StepClock::stepInterval));
         // One timer for both: each step of the halo is a step of the backdrop, so they share frames.
         QCOMPARE(backdropMoved.size(), moved.size());
         QCOMPARE(scheduler->pendingCount(), 1);
