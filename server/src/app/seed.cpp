@@ -99,16 +99,14 @@ void writeDriveFolder(const QString &folder)
     }
 }
 
-// The TOP 10 always shows a VIP's halo: when the shuffle gave the VIP none of the best-rated sessions,
-// one of them, picked at random, changes owner with one of the VIP's (every DJ keeps its share).
-void giveTheVipATopSession(std::vector<qint64> &owners, qint64 vip, std::mt19937_64 &random)
+// When the shuffle gave `dj` none of `sessions`, one of them, picked at random, changes owner with
+// one of the DJ's (every DJ keeps its share).
+void giveOneOf(std::span<const int> sessions, std::vector<qint64> &owners, qint64 dj, std::mt19937_64 &random)
 {
-    constexpr std::size_t surelyRanked = 5;
-    const auto top = std::span(rankedSessions).first(surelyRanked);
-    if (std::any_of(top.begin(), top.end(), [&](int session) { return owners[std::size_t(session)] == vip; }))
+    if (std::any_of(sessions.begin(), sessions.end(), [&](int session) { return owners[std::size_t(session)] == dj; }))
         return;
-    const auto chosen = std::size_t(top[std::uniform_int_distribution<std::size_t>(0, surelyRanked - 1)(random)]);
-    std::swap(owners[chosen], *std::find(owners.begin(), owners.end(), vip));
+    const auto chosen = std::size_t(sessions[std::uniform_int_distribution<std::size_t>(0, sessions.size() - 1)(random)]);
+    std::swap(owners[chosen], *std::find(owners.begin(), owners.end(), dj));
 }
 
 std::uint64_t randomSeed()
@@ -179,7 +177,11 @@ private:
             owners.push_back(djs[index % djs.size()]);
         std::mt19937_64 random(randomSeed());
         std::shuffle(owners.begin(), owners.end(), random);
-        giveTheVipATopSession(owners, djs[1], random);
+        // The TOP 10 always shows a VIP's halo.
+        constexpr std::size_t surelyRanked = 5;
+        giveOneOf(std::span(rankedSessions).first(surelyRanked), owners, djs[1], random);
+        // The demo DJ always finds votes on its sets; taken past the VIP's top five, so that swap stays.
+        giveOneOf(std::span(rankedSessions).subspan(surelyRanked), owners, djs[0], random);
         for (std::size_t index = 0; index < catalogue.size(); ++index) {
             const SeedSession &session = catalogue[index];
             ids.push_back(m_services.sessions.create({.id = qint64(index + 1),
