@@ -4,12 +4,12 @@
 #include "cpu_time.h"
 #include "latency_summary.h"
 #include "load_options.h"
+#include "seeded_server.h"
 #include "server_process.h"
 #include "simulated_listener.h"
 #include "vote_check.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -130,22 +130,16 @@ int main(int argc, char *argv[])
     const LoadOptions options =
         parseLoadOptions(QCoreApplication::arguments(), QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE));
     try {
-        QTemporaryDir dataDir;
-        if (!dataDir.isValid())
-            throw std::runtime_error("cannot create a temporary data folder");
-        writeSetFiles(benchFolderPath(dataDir.path() + u"/drive"_s), options.sets);
-        ServerProcess server(options.serverExecutable, dataDir.path(), {});
-        const quint16 port = server.waitUntilListening();
-        if (port == 0)
-            throw std::runtime_error("the server did not start");
-        const BenchAccounts accounts = seedAccounts(port, options.listeners, options.sets);
+        SeededServer server(options.serverExecutable, options.listeners, options.sets);
+        const quint16 port = server.port();
+        const BenchAccounts &accounts = server.accounts();
         std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause%s\n",
                     options.listeners, qlonglong(options.duration.count()), accounts.sessions.size(),
                     options.progressSaves, qlonglong(options.pause.count()),
                     options.staggered ? ", staggered start" : "");
         std::fflush(stdout);
 
-        const RunResult run = runListeners(server, port, accounts, options);
+        const RunResult run = runListeners(server.process(), port, accounts, options);
         const Totals totals = printLatencies(run);
         VoteLedger ledger;
         std::vector<QString> tokens;
@@ -167,7 +161,7 @@ int main(int argc, char *argv[])
                     check.listenersChecked, check.differences.size());
         std::printf("goal p99 < 50 ms while listening: %s (%.2f ms)\n", totals.listeningP99Ms < 50 ? "met" : "missed",
                     totals.listeningP99Ms);
-        const bool stoppedCleanly = server.stop();
+        const bool stoppedCleanly = server.process().stop();
         if (!stoppedCleanly)
             std::printf("the server did not stop cleanly on SIGTERM\n");
         return totals.errors == 0 && check.differences.empty() && check.sessionsChecked == accounts.sessions.size()

@@ -2,14 +2,12 @@
 // one kind after another, against the real executable. Between phases it can run a command (with the
 // server's process id and the phase's name), e.g. one that makes callgrind write its counts so far,
 // so each phase's instructions are counted apart from the others and from the machine's load.
-#include "bench_seeding.h"
 #include "json_client.h"
-#include "server_process.h"
+#include "seeded_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +18,6 @@ using namespace Qt::StringLiterals;
 using namespace sonovela::bench;
 using sonovela::server::harness::Answer;
 using sonovela::server::harness::JsonClient;
-using sonovela::server::harness::ServerProcess;
 
 namespace {
 
@@ -79,21 +76,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const Options options = parseOptions();
     try {
-        QTemporaryDir dataDir;
-        if (!dataDir.isValid())
-            throw std::runtime_error("cannot create a temporary data folder");
-        writeSetFiles(benchFolderPath(dataDir.path() + u"/drive"_s), options.sets);
-        ServerProcess server(options.server, dataDir.path(), {});
-        const quint16 port = server.waitUntilListening();
-        if (port == 0)
-            throw std::runtime_error("the server did not start");
-        const BenchAccounts accounts = seedAccounts(port, 1, options.sets);
-        JsonClient client(port);
+        SeededServer server(options.server, 1, options.sets);
+        const BenchAccounts &accounts = server.accounts();
+        JsonClient client(server.port());
         client.setToken(client.login(accounts.listeners.front().email, accounts.listeners.front().password));
 
         const auto endPhase = [&](const QString &name) {
             if (!options.phaseCommand.isEmpty()
-                && QProcess::execute(options.phaseCommand, {QString::number(server.processId()), name}) != 0)
+                && QProcess::execute(options.phaseCommand, {QString::number(server.process().processId()), name}) != 0)
                 throw std::runtime_error("the command after " + name.toStdString() + " failed");
         };
         endPhase(u"sign-in"_s);
@@ -132,7 +122,7 @@ int main(int argc, char *argv[])
                         took.count() / options.requests);
         }
         std::fflush(stdout);
-        return server.stop() ? 0 : 1;
+        return server.process().stop() ? 0 : 1;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "server-requests: %s\n", error.what());
         return 1;
