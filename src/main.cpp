@@ -1,3 +1,4 @@
+#include "app/first_screen_preparation.h"
 #include "app/qml_engine_setup.h"
 #include "app/startup_probe.h"
 #include "core/container.h"
@@ -24,8 +25,13 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+// How long the window waits for the stored sign-in and Discover's list before it shows the
+// loading screen instead: a fraction of what building the window itself takes.
+constexpr sonovela::Milliseconds firstScreenPatience = 200ms;
 
 // The one media-session handler of the run, created here and handed to the container.
 void registerAudioHandler(sonovela::Container &container)
@@ -71,6 +77,16 @@ void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela
         start();
 }
 
+// The view shown when the app's own cannot be built; its container only supplies the backdrop's clock.
+std::unique_ptr<QQmlApplicationEngine> runErrorView(sonovela::Container &errorContainer)
+{
+    try {
+        return runRootView(errorContainer, u"app/AudioServiceErrorApp.qml"_s);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,23 +122,43 @@ int main(int argc, char *argv[])
     // exit(), not quit(): quit() first asks the window to close, and the window waits for this very signal.
     QObject::connect(&container.read(sonovela::orderlyQuitProvider), &sonovela::OrderlyQuit::readyToQuit, &app,
                      [] { QCoreApplication::exit(0); });
-    // The error view has no app state; its own container only supplies the backdrop's clock.
     sonovela::Container errorContainer;
     std::unique_ptr<QQmlApplicationEngine> engine;
     DesktopServices desktopServices;
+    // Runs from the event loop, where exit() is heard: the app's view, or the error view instead.
+    const auto showWindow = [&](bool appViewPossible) {
+        if (appViewPossible) {
+            try {
+                engine = runRootView(container, u"app/MyApp.qml"_s);
+                startDesktopServicesAfterFirstFrame(*engine, container, desktopServices);
+            } catch (...) {
+                engine.reset();
+            }
+        }
+        if (!engine)
+            engine = runErrorView(errorContainer);
+        if (!engine) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        sonovela::StartupProbe::installIfRequested(*engine);
+    };
+    bool audioSessionReady = true;
     try {
         sonovela::configureAudioSessionForMusic();
         registerAudioHandler(container);
-        engine = runRootView(container, u"app/MyApp.qml"_s);
-        startDesktopServicesAfterFirstFrame(*engine, container, desktopServices);
     } catch (...) {
-        engine.reset();
-        try {
-            engine = runRootView(errorContainer, u"app/AudioServiceErrorApp.qml"_s);
-        } catch (...) {
-            return 1;
-        }
+        audioSessionReady = false;
     }
-    sonovela::StartupProbe::installIfRequested(*engine);
+    if (!audioSessionReady) {
+        QMetaObject::invokeMethod(&app, [&] { showWindow(false); }, Qt::QueuedConnection);
+        return app.exec();
+    }
+    sonovela::FirstScreenPreparation preparation(container, firstScreenPatience);
+    QObject::connect(&preparation, &sonovela::FirstScreenPreparation::ready, &app, [&] {
+        showWindow(true);
+        preparation.release();
+    }, Qt::QueuedConnection);
+    preparation.start();
     return app.exec();
 }
