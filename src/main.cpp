@@ -42,6 +42,18 @@ void registerAudioHandler(sonovela::Container &container)
                            [handler](sonovela::Container &) { return std::move(*handler); });
 }
 
+// The stream's audio properties and the media-session handler; false when they cannot be set up.
+bool prepareAudioSession(sonovela::Container &container)
+{
+    try {
+        sonovela::configureAudioSessionForMusic();
+        registerAudioHandler(container);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::unique_ptr<QQmlApplicationEngine> runRootView(sonovela::Container &container, const QString &file)
 {
     auto engine = std::make_unique<QQmlApplicationEngine>();
@@ -143,14 +155,7 @@ int main(int argc, char *argv[])
         }
         sonovela::StartupProbe::installIfRequested(*engine);
     };
-    bool audioSessionReady = true;
-    try {
-        sonovela::configureAudioSessionForMusic();
-        registerAudioHandler(container);
-    } catch (...) {
-        audioSessionReady = false;
-    }
-    if (!audioSessionReady) {
+    if (!prepareAudioSession(container)) {
         QMetaObject::invokeMethod(&app, [&] { showWindow(false); }, Qt::QueuedConnection);
         return app.exec();
     }

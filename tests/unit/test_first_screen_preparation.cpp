@@ -114,7 +114,7 @@ private Q_SLOTS:
         env->scheduler->advance(1ms);
         QCOMPARE(ready.count(), 1);
 
-        // What comes later is for the screens: no second window, and the list is asked for by them.
+        // What comes later is for the screens: no second window, and the list is theirs to ask for.
         env->server.release();
         QVERIFY(env->requestsEnded());
         QCOMPARE(ready.count(), 1);
