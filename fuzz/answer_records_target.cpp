@@ -13,7 +13,7 @@
 #include "models/started_session.h"
 #include "models/user.h"
 #include "services/api_failure.h"
-#include "services/session_list.h"
+#include "services/list_answers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -30,11 +30,10 @@ void printBanner(const DemoServer &server, const CommandLine &commandLine)
                 qPrintable(secretText(config.seed.listenerPassword, commandLine.defaultListenerPassword,
                                       "SONOVELA_DEMO_LISTENER_PASSWORD")));
     std::printf("demo DJ: %s  password: %s\n", qPrintable(seed::djEmail),
-                qPrintable(secretText(config.seed.djPassword, commandLine.defaultDjPassword,
-                                      "SONOVELA_DEMO_DJ_PASSWORD")));
-    std::printf("demo collective: \"%s\"  key: %s\n", qPrintable(seed::collectiveName),
-                qPrintable(secretText(config.seed.collectiveKey, commandLine.defaultCollectiveKey,
-                                      "SONOVELA_DEMO_COLLECTIVE_KEY")));
+                qPrintable(secretText(config.seed.djPassword, commandLine.defaultDjPassword, "SONOVELA_DEMO_DJ_PASSWORD")));
+    std::printf(
+        "demo collective: \"%s\"  key: %s\n", qPrintable(seed::collectiveName),
+        qPrintable(secretText(config.seed.collectiveKey, commandLine.defaultCollectiveKey, "SONOVELA_DEMO_COLLECTIVE_KEY")));
     // The one line scripts read to find the server.
     std::printf("SONOVELA_DEMO_SERVER_URL=%s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);

@@ -6,9 +6,12 @@
 #include "services/api_config.h"
 #include "services/audio/audio_session.h"
 #include "services/audio/dummy_audio_handler.h"
+#include "services/desktop/application_id.h"
+#include "services/desktop/desktop_animation_setting.h"
 #include "services/desktop/desktop_window.h"
 #include "services/desktop/mpris_service.h"
 #include "services/desktop/orderly_quit.h"
+#include "services/desktop/picture_motion.h"
 #include "services/desktop/single_instance.h"
 #include "services/desktop/vote_notifier.h"
 
@@ -16,9 +19,12 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -36,10 +42,8 @@ constexpr sonovela::Milliseconds firstScreenPatience = 200ms;
 // The one media-session handler of the run, created here and handed to the container.
 void registerAudioHandler(sonovela::Container &container)
 {
-    auto handler = std::make_shared<std::unique_ptr<sonovela::AudioHandler>>(
-        std::make_unique<sonovela::DummyAudioHandler>());
-    container.overrideWith(sonovela::audioHandlerProvider,
-                           [handler](sonovela::Container &) { return std::move(*handler); });
+    auto handler = std::make_shared<std::unique_ptr<sonovela::AudioHandler>>(std::make_unique<sonovela::DummyAudioHandler>());
+    container.overrideWith(sonovela::audioHandlerProvider, [handler](sonovela::Container &) { return std::move(*handler); });
 }
 
 // The stream's audio properties and the media-session handler; false when they cannot be set up.
@@ -54,11 +58,22 @@ bool prepareAudioSession(sonovela::Container &container)
     }
 }
 
-std::unique_ptr<QQmlApplicationEngine> runRootView(sonovela::Container &container, const QString &file)
+QUrl rootViewUrl(const QString &file)
+{
+    return QUrl(u"qrc:/Sonovela/"_s + file);
+}
+
+std::unique_ptr<QQmlApplicationEngine> makeEngine(sonovela::Container &container)
 {
     auto engine = std::make_unique<QQmlApplicationEngine>();
     sonovela::prepareQmlEngine(*engine, container);
-    engine->load(QUrl(u"qrc:/Sonovela/"_s + file));
+    return engine;
+}
+
+// Builds the root view in the given engine; throws, dropping the engine, if it cannot.
+std::unique_ptr<QQmlApplicationEngine> runRootView(std::unique_ptr<QQmlApplicationEngine> engine, const QString &file)
+{
+    engine->load(rootViewUrl(file));
     if (engine->rootObjects().isEmpty())
         throw std::runtime_error("the root view could not be built");
     return engine;
@@ -71,8 +86,7 @@ struct DesktopServices {
 };
 
 // After the first frame: the media controls read the player, which loads the audio backend.
-void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela::Container &container,
-                                         DesktopServices &services)
+void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela::Container &container, DesktopServices &services)
 {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     const auto start = [&container, &services] {
@@ -93,10 +107,30 @@ void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela
 std::unique_ptr<QQmlApplicationEngine> runErrorView(sonovela::Container &errorContainer)
 {
     try {
-        return runRootView(errorContainer, u"app/AudioServiceErrorApp.qml"_s);
+        return runRootView(makeEngine(errorContainer), u"app/AudioServiceErrorApp.qml"_s);
     } catch (...) {
         return nullptr;
     }
+}
+
+// The file dialog is the desktop's own (through the XDG desktop portal) where the desktop offers
+// one; without a portal the theme falls back to the desktop's usual one. A theme chosen by the
+// user's environment stays.
+void preferTheDesktopsFileChooser()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+}
+
+// The toolkit's own texts (the file dialog, a text field's menu, tooltips) and its dates in Spanish,
+// as the app's own texts are.
+void speakSpanishInTheToolkit(QGuiApplication &app, QTranslator &translator)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    if (translator.load(QLocale(), u"qt"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+    else
+        qWarning("Qt's Spanish translations are not installed; the toolkit's own texts stay in English");
 }
 
 } // namespace
@@ -105,11 +139,12 @@ int main(int argc, char *argv[])
 {
     sonovela::SecretRedaction::install();
     QGuiApplication::setApplicationName(u"Sonovela"_s);
-    QGuiApplication::setDesktopFileName(u"sonovela"_s);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(sonovela::applicationId));
+    preferTheDesktopsFileChooser();
     QGuiApplication app(argc, argv);
     app.setWindowIcon(QIcon(u":/icons/sonovela.svg"_s));
-    // The toolkit's own texts (tooltips and the like) stay in US English; the app's are Spanish.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTranslator toolkitTexts;
+    speakSpanishInTheToolkit(app, toolkitTexts);
 
     const sonovela::BaseUrlCheck baseUrl = sonovela::checkBaseUrl(sonovela::configuredBaseUrl());
     if (!baseUrl.problem.isEmpty()) {
@@ -117,31 +152,35 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Edge-to-edge drawing and transparent system bars have no desktop counterpart.
     sonovela::Container container;
     // A second start brings the running copy forward instead of opening another window.
     sonovela::SingleInstance instance(container.read(sonovela::desktopWindowProvider));
     switch (instance.claim(QDBusConnection::sessionBus())) {
-    case sonovela::SingleInstance::Outcome::activatedRunning:
+    case sonovela::SingleInstance::Outcome::ActivatedRunning:
         return 0;
-    case sonovela::SingleInstance::Outcome::runningUnanswered:
+    case sonovela::SingleInstance::Outcome::RunningUnanswered:
         std::fprintf(stderr, "sonovela: Sonovela ya está abierta, pero no responde.\n");
         return 1;
-    case sonovela::SingleInstance::Outcome::first:
-    case sonovela::SingleInstance::Outcome::noBus:
+    case sonovela::SingleInstance::Outcome::First:
+    case sonovela::SingleInstance::Outcome::NoBus:
         break;
     }
+    // Asked now without waiting; the answer comes once the event loop runs, and until then the
+    // backdrop shows its first picture either way.
+    const sonovela::DesktopAnimationSetting animationSetting(container.read(sonovela::pictureMotionProvider),
+                                                             QDBusConnection::sessionBus());
     // exit(), not quit(): quit() first asks the window to close, and the window waits for this very signal.
     QObject::connect(&container.read(sonovela::orderlyQuitProvider), &sonovela::OrderlyQuit::readyToQuit, &app,
                      [] { QCoreApplication::exit(0); });
     sonovela::Container errorContainer;
+    std::unique_ptr<QQmlApplicationEngine> appEngine;
     std::unique_ptr<QQmlApplicationEngine> engine;
     DesktopServices desktopServices;
     // Runs from the event loop, where exit() is heard: the app's view, or the error view instead.
     const auto showWindow = [&](bool appViewPossible) {
         if (appViewPossible) {
             try {
-                engine = runRootView(container, u"app/MyApp.qml"_s);
+                engine = runRootView(std::move(appEngine), u"app/MyApp.qml"_s);
                 startDesktopServicesAfterFirstFrame(*engine, container, desktopServices);
             } catch (...) {
                 engine.reset();
@@ -156,14 +195,22 @@ int main(int argc, char *argv[])
         sonovela::StartupProbe::installIfRequested(*engine);
     };
     if (!prepareAudioSession(container)) {
-        QMetaObject::invokeMethod(&app, [&] { showWindow(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [&] { showWindow(false); }, Qt::QueuedConnection);
         return app.exec();
     }
+    // The root view's types start loading on the QML loader thread while the sign-in and
+    // Discover's list are awaited, so only building its objects is left once they are known.
+    appEngine = makeEngine(container);
+    new QQmlComponent(appEngine.get(), rootViewUrl(u"app/MyApp.qml"_s), QQmlComponent::Asynchronous, appEngine.get());
     sonovela::FirstScreenPreparation preparation(container, firstScreenPatience);
-    QObject::connect(&preparation, &sonovela::FirstScreenPreparation::ready, &app, [&] {
-        showWindow(true);
-        preparation.release();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &preparation, &sonovela::FirstScreenPreparation::ready, &app,
+        [&] {
+            showWindow(true);
+            preparation.release();
+        },
+        Qt::QueuedConnection);
     preparation.start();
     return app.exec();
 }

@@ -67,9 +67,8 @@ int main(int argc, char *argv[])
     ManualScheduler scheduler;
     QtAudioPlayer player(scheduler);
     bool playing = false;
-    QObject::connect(&player, &AudioPlayer::stateChanged, [&](AudioPlayerState state) {
-        playing = playing || state == AudioPlayerState::playing;
-    });
+    QObject::connect(&player, &AudioPlayer::stateChanged,
+                     [&](AudioPlayerState state) { playing = playing || state == AudioPlayerState::Playing; });
     bool failed = false;
     QElapsedTimer timer;
     timer.start();

@@ -76,8 +76,7 @@ struct Subject {
 
 const QList<Subject> subjects{
     {u"DiscoverScreen"_s, u"/sessions"_s, u"1"_s, u"drive-1"_s},
-    {u"DiscoveredSessionsScreen"_s, u"/users/me/sessions/discovered"_s, u"10000"_s,
-     u"1aB2cD3eF4gH5iJ6kL7mN8oP9q000000"_s},
+    {u"DiscoveredSessionsScreen"_s, u"/users/me/sessions/discovered"_s, u"10000"_s, u"1aB2cD3eF4gH5iJ6kL7mN8oP9q000000"_s},
     {u"Top10Screen"_s, u"/sessions/top10"_s, u"10000"_s, u"1aB2cD3eF4gH5iJ6kL7mN8oP9q000000"_s},
 };
 
@@ -89,8 +88,8 @@ struct Figures {
         QList<double> sorted = samples;
         std::sort(sorted.begin(), sorted.end());
         const auto at = [&](double share) { return sorted[qsizetype(share * double(sorted.size() - 1))]; };
-        std::printf("%-46s n=%4lld  median %7.3f ms  p95 %7.3f ms  max %7.3f ms\n", what,
-                    static_cast<long long>(sorted.size()), at(0.5), at(0.95), sorted.last());
+        std::printf("%-46s n=%4lld  median %7.3f ms  p95 %7.3f ms  max %7.3f ms\n", what, static_cast<long long>(sorted.size()),
+                    at(0.5), at(0.95), sorted.last());
     }
 };
 
@@ -174,14 +173,20 @@ bool measure(const Subject &subject)
     double renderCpuMs = 0;
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(window.get(), &QQuickWindow::beforeRendering, window.get(), [&] {
-        renderStartMs = millisecondsSince(clock);
-        renderCpuStartMs = threadCpuMilliseconds();
-    }, Qt::DirectConnection);
-    QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
-        renderMs += millisecondsSince(clock) - renderStartMs;
-        renderCpuMs += threadCpuMilliseconds() - renderCpuStartMs;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window.get(), &QQuickWindow::beforeRendering, window.get(),
+        [&] {
+            renderStartMs = millisecondsSince(clock);
+            renderCpuStartMs = threadCpuMilliseconds();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window.get(), &QQuickWindow::afterRendering, window.get(),
+        [&] {
+            renderMs += millisecondsSince(clock) - renderStartMs;
+            renderCpuMs += threadCpuMilliseconds() - renderCpuStartMs;
+        },
+        Qt::DirectConnection);
 
     Figures pageWithFrame;
     Figures pageWithoutPainting;
@@ -208,14 +213,15 @@ bool measure(const Subject &subject)
     // Player changes: the first row starts, then pauses and plays by the output's events.
     env.audio->setEchoesTransport(true);
     PlayerNotifier &player = env.container.read(playerProvider);
-    await(player.playNewSession(0, PlayableItem{.id = subject.firstSessionId,
-                                                .title = u"Sesión"_s,
-                                                .artist = std::nullopt,
-                                                .duration = std::nullopt,
-                                                .artUri = std::nullopt,
-                                                .extras = {{u"app_session_id"_s, subject.firstSessionId},
-                                                           {u"drive_file_id"_s, subject.firstDriveFileId}}},
-                                {}));
+    await(player.playNewSession(
+        0,
+        PlayableItem{.id = subject.firstSessionId,
+                     .title = u"Sesión"_s,
+                     .artist = std::nullopt,
+                     .duration = std::nullopt,
+                     .artUri = std::nullopt,
+                     .extras = {{u"app_session_id"_s, subject.firstSessionId}, {u"drive_file_id"_s, subject.firstDriveFileId}}},
+        {}));
     list->setProperty("contentY", 0);
     waitForFrame(*window);
     Figures playerChange;
@@ -223,15 +229,15 @@ bool measure(const Subject &subject)
     for (int round = 0; round < 500; ++round) {
         QElapsedTimer timer;
         timer.start();
-        env.audio->emitState(round % 2 == 0 ? AudioPlayerState::paused : AudioPlayerState::playing);
+        env.audio->emitState(round % 2 == 0 ? AudioPlayerState::Paused : AudioPlayerState::Playing);
         playerChange.samples << millisecondsSince(timer);
         timer.start();
         env.audio->emitPosition(Milliseconds(round * 250));
         positionEvent.samples << millisecondsSince(timer);
     }
 
-    std::printf("%s, %d rows, window %dx%d, list %.0f px high\n", qPrintable(subject.screen), sessionCount,
-                window->width(), window->height(), page);
+    std::printf("%s, %d rows, window %dx%d, list %.0f px high\n", qPrintable(subject.screen), sessionCount, window->width(),
+                window->height(), page);
     pageWithFrame.print("scroll one page, with its frame");
     pageWithoutPainting.print("scroll one page, without painting");
     pageCpuWithoutPainting.print("  the same, CPU time of the GUI thread");

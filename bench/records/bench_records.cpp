@@ -47,8 +47,7 @@ void bytesToRecords(benchmark::State &state)
 {
     for (auto _ : state) {
         const sonovela::JsonParseResult parsed = sonovela::parseJson(answer());
-        QList<sonovela::DetailedSession> sessions =
-            sonovela::readRecordArray<sonovela::DetailedSession>(parsed.value.toArray());
+        QList<sonovela::DetailedSession> sessions = sonovela::readRecordArray<sonovela::DetailedSession>(parsed.value.toArray());
         if (sessions.size() != sessionCount) {
             state.SkipWithError("the answer did not give one record per element");
             break;

@@ -62,7 +62,8 @@ void writeSession(QByteArray &out, int index)
     session.number("average_rating", 1.0 + (index * 37 % 90) / 10.0);
     session.integer("total_votes", index * 13 % 500);
     session.text("status", statuses[index % statuses.size()]);
-    session.text("created_at", "2024-0" + QByteArray::number(1 + index % 9) + "-1" + QByteArray::number(index % 10) + "T20:15:00");
+    session.text("created_at",
+                 "2024-0" + QByteArray::number(1 + index % 9) + "-1" + QByteArray::number(index % 10) + "T20:15:00");
     session.integer("dj_id", djId);
     session.text("dj_username", "dj_" + QByteArray::number(djId));
     session.text("dj_profile_picture_url", "https://cdn.sonovela.example/profiles/" + QByteArray::number(djId) + ".jpg");

@@ -19,7 +19,9 @@ namespace sonovela::bench {
 
 namespace {
 
-constexpr qint64 setDurationMs = 60 * 60 * 1000;
+// Short sets: the server counts a completion only once a set's length has passed since its stream was
+// handed out, by its own clock, so a listener of the bench listens to each for real.
+constexpr qint64 setDurationMs = 3 * 1000;
 constexpr int registeringThreads = 4;
 const QString folderId = u"sets-de-carga"_s;
 const QString password = u"carga-secreta"_s;
@@ -27,16 +29,14 @@ const QString password = u"carga-secreta"_s;
 void require(const Answer &answer, int status, const char *step)
 {
     if (answer.status != status)
-        throw std::runtime_error(std::string(step) + " answered " + std::to_string(answer.status) + ": " +
-                                 answer.body.toStdString());
+        throw std::runtime_error(std::string(step) + " answered " + std::to_string(answer.status) + ": "
+                                 + answer.body.toStdString());
 }
 
 void registerAccount(JsonClient &client, const QString &username, const QString &email, bool isDj)
 {
-    require(client.post("/auth/register", {{u"username"_s, username},
-                                            {u"email"_s, email},
-                                            {u"password"_s, password},
-                                            {u"is_dj"_s, isDj}}),
+    require(client.post("/auth/register",
+                        {{u"username"_s, username}, {u"email"_s, email}, {u"password"_s, password}, {u"is_dj"_s, isDj}}),
             201, "registration");
 }
 
@@ -73,9 +73,10 @@ std::vector<ListenerAccount> registerListeners(quint16 port, int count)
     std::vector<std::thread> threads;
     for (int thread = 0; thread < registeringThreads; ++thread) {
         threads.emplace_back([&] {
-            JsonClient client(port);
             for (int index = next++; index < count && !failed; index = next++) {
                 try {
+                    // Each listener is a user of their own machine: sign-ups are throttled per client.
+                    JsonClient client(port, {}, loopbackAddressOf(index));
                     registerAccount(client, u"oyente_carga_%1"_s.arg(index + 1), listeners[index].email, false);
                 } catch (const std::runtime_error &error) {
                     if (!failed.exchange(true))
@@ -93,6 +94,11 @@ std::vector<ListenerAccount> registerListeners(quint16 port, int count)
 
 } // namespace
 
+std::string loopbackAddressOf(int index)
+{
+    return "127.1." + std::to_string(index / 250) + '.' + std::to_string(index % 250 + 1);
+}
+
 QString benchFolderPath(const QString &driveRoot)
 {
     return driveRoot + u'/' + folderId;
@@ -102,8 +108,7 @@ void writeSetFiles(const QString &folderPath, int count)
 {
     if (!QDir().mkpath(folderPath))
         throw std::runtime_error("cannot create " + folderPath.toStdString());
-    const QByteArray header =
-        server::SynthesisedSet(0, setDurationMs).read(0, server::SynthesisedSet::headerBytes);
+    const QByteArray header = server::SynthesisedSet(0, setDurationMs).read(0, server::SynthesisedSet::headerBytes);
     for (int index = 1; index <= count; ++index) {
         QFile file(folderPath + u"/set_de_carga_%1.wav"_s.arg(index, 4, 10, QChar(u'0')));
         if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())

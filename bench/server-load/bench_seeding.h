@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace sonovela::bench {
@@ -28,9 +29,12 @@ struct BenchAccounts {
 
 // The drive folder (under the server's drive root) that holds the bench DJ's sets.
 QString benchFolderPath(const QString &driveRoot);
-// Writes `count` hour-long WAV sets as headers alone: the server reads a set's length from its header,
+// Writes `count` three-second WAV sets as headers alone: the server reads a set's length from its header,
 // and the bench never streams the audio itself.
 void writeSetFiles(const QString &folderPath, int count);
+
+// The index-th of a range of loopback addresses (127.1.x.y), each standing for another machine.
+std::string loopbackAddressOf(int index);
 
 // Through the server's own endpoints: registers a DJ, links and synchronises the folder of sets, and
 // registers the listeners (a few at a time, since each registration hashes a password).

@@ -14,6 +14,8 @@ struct LoadOptions {
     int progressSaves = 3;
     std::chrono::milliseconds pause{0};
     bool staggered = false;
+    int wrongPasswordLoops = 0;
+    int slowHeaderSockets = 0;
     QString serverExecutable;
 };
 

@@ -1,5 +1,6 @@
 // Load on the demo server: simulated listeners against the real executable on loopback, then a check
 // that every acknowledged vote is in the totals the server reports. Exits 1 on any error or difference.
+#include "attackers.h"
 #include "bench_seeding.h"
 #include "cpu_time.h"
 #include "latency_summary.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -22,7 +24,7 @@ using sonovela::server::harness::ServerProcess;
 
 namespace {
 
-constexpr int signInAttempts = 3;
+constexpr int signInAttempts = 5;
 
 struct RunResult {
     std::vector<std::unique_ptr<SimulatedListener>> listeners;
@@ -31,6 +33,8 @@ struct RunResult {
     // CPU used while listening: the bench's own threads share the machine's cores with the server.
     double serverCpuSeconds = 0;
     double benchCpuSeconds = 0;
+    std::map<int, qint64> attackSignIns;
+    qint64 slowSocketsClosed = 0;
 };
 
 // Runs `work` on every listener, each on a thread of its own; returns the seconds until the last ended.
@@ -46,14 +50,15 @@ double onEveryListener(const RunResult &run, const std::function<void(SimulatedL
 }
 
 // All listeners sign in at once; then they listen side by side for the configured time.
-RunResult runListeners(const ServerProcess &server, quint16 port, const BenchAccounts &accounts,
-                       const LoadOptions &options)
+RunResult runListeners(const ServerProcess &server, quint16 port, const BenchAccounts &accounts, const LoadOptions &options)
 {
     RunResult run;
     for (int index = 0; index < options.listeners; ++index)
-        run.listeners.push_back(std::make_unique<SimulatedListener>(
-            port, index, accounts.listeners[std::size_t(index)], accounts.sessions, quint32(index + 1)));
+        run.listeners.push_back(std::make_unique<SimulatedListener>(port, index, accounts.listeners[std::size_t(index)],
+                                                                    accounts.sessions, quint32(index + 1)));
     run.signInSeconds = onEveryListener(run, [](SimulatedListener &listener) { listener.signIn(signInAttempts); });
+    // The attacks begin once the listeners are in, and end with their listening.
+    Attackers attackers(port, options.wrongPasswordLoops, options.slowHeaderSockets);
     const ListeningPlan plan{options.progressSaves, options.pause, options.staggered,
                              std::chrono::steady_clock::now() + options.duration};
     const double serverCpuBefore = cpuSecondsOf(server.processId());
@@ -61,13 +66,15 @@ RunResult runListeners(const ServerProcess &server, quint16 port, const BenchAcc
     run.listeningSeconds = onEveryListener(run, [&plan](SimulatedListener &listener) { listener.listen(plan); });
     run.serverCpuSeconds = cpuSecondsOf(server.processId()) - serverCpuBefore;
     run.benchCpuSeconds = ownCpuSeconds() - benchCpuBefore;
+    attackers.stop();
+    run.attackSignIns = attackers.signInAnswers();
+    run.slowSocketsClosed = attackers.slowSocketsClosed();
     return run;
 }
 
 void printRow(const char *name, const LatencySummary &summary, std::size_t errors)
 {
-    std::printf("%-14s %9zu %7zu %9.2f %9.2f %9.2f\n", name, summary.count, errors, summary.p50Ms, summary.p99Ms,
-                summary.maxMs);
+    std::printf("%-14s %9zu %7zu %9.2f %9.2f %9.2f\n", name, summary.count, errors, summary.p50Ms, summary.p99Ms, summary.maxMs);
 }
 
 struct KindFigures {
@@ -127,20 +134,25 @@ Totals printLatencies(const RunResult &run)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const LoadOptions options =
-        parseLoadOptions(QCoreApplication::arguments(), QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE));
+    const LoadOptions options = parseLoadOptions(QCoreApplication::arguments(), QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE));
     try {
         SeededServer server(options.serverExecutable, options.listeners, options.sets);
         const quint16 port = server.port();
         const BenchAccounts &accounts = server.accounts();
         std::printf("server-load: %d listeners for %lld s, %zu sets, %d progress saves per set, %lld ms pause%s\n",
-                    options.listeners, qlonglong(options.duration.count()), accounts.sessions.size(),
-                    options.progressSaves, qlonglong(options.pause.count()),
-                    options.staggered ? ", staggered start" : "");
+                    options.listeners, qlonglong(options.duration.count()), accounts.sessions.size(), options.progressSaves,
+                    qlonglong(options.pause.count()), options.staggered ? ", staggered start" : "");
         std::fflush(stdout);
 
         const RunResult run = runListeners(server.process(), port, accounts, options);
         const Totals totals = printLatencies(run);
+        if (options.wrongPasswordLoops > 0 || options.slowHeaderSockets > 0) {
+            std::printf("beside them: %d wrong-password loops, %d slow-header sockets\n", options.wrongPasswordLoops,
+                        options.slowHeaderSockets);
+            for (const auto &[status, count] : run.attackSignIns)
+                std::printf("  wrong-password sign-ins answered %dxx: %lld\n", status / 100, qlonglong(count));
+            std::printf("  slow-header sockets closed by the server: %lld\n", qlonglong(run.slowSocketsClosed));
+        }
         VoteLedger ledger;
         std::vector<QString> tokens;
         std::size_t ranOut = 0;

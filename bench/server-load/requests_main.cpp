@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -20,9 +21,6 @@ using sonovela::server::harness::Answer;
 using sonovela::server::harness::JsonClient;
 
 namespace {
-
-// As in the load bench: the last position lies within a set's last minute, so the set counts as completed.
-constexpr qint64 finalPositionBeforeEndMs = 30'000;
 
 struct Options {
     int requests = 50;
@@ -38,8 +36,9 @@ Options parseOptions()
                                      "after another, and reports the time each phase took."_s);
     parser.addHelpOption();
     const QCommandLineOption requests(u"requests"_s, u"Requests per kind (1-1000)."_s, u"count"_s, u"50"_s);
-    const QCommandLineOption sets(u"sets"_s, u"Sets of the DJ, all listed by Discover (at least --requests, up to "
-                                             "5000)."_s,
+    const QCommandLineOption sets(u"sets"_s,
+                                  u"Sets of the DJ, all listed by Discover (at least --requests, up to "
+                                  "5000)."_s,
                                   u"count"_s, u"300"_s);
     const QCommandLineOption server(u"server"_s, u"The demo server executable."_s, u"path"_s,
                                     QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE));
@@ -49,8 +48,7 @@ Options parseOptions()
                                           u"program"_s);
     parser.addOptions({requests, sets, server, phaseCommand});
     parser.process(QCoreApplication::arguments());
-    Options options{parser.value(requests).toInt(), parser.value(sets).toInt(), parser.value(server),
-                    parser.value(phaseCommand)};
+    Options options{parser.value(requests).toInt(), parser.value(sets).toInt(), parser.value(server), parser.value(phaseCommand)};
     if (options.requests < 1 || options.requests > 1000 || options.sets < options.requests || options.sets > 5000) {
         std::fprintf(stderr, "--requests must be 1 to 1000, --sets from --requests to 5000\n");
         std::exit(2);
@@ -100,7 +98,7 @@ int main(int argc, char *argv[])
              }},
             {u"progress"_s,
              [&](const BenchSession &set) {
-                 const QJsonObject body{{u"progress_ms"_s, set.durationMs - finalPositionBeforeEndMs}};
+                 const QJsonObject body{{u"progress_ms"_s, set.durationMs}};
                  require(client.post(sessionPath(set.id, "progress"), body), 200, "progress");
              }},
             {u"completed"_s,
@@ -110,12 +108,19 @@ int main(int argc, char *argv[])
                  require(client.post("/sessions/" + std::to_string(set.id) + "/vote", {{u"stars"_s, 7}}), 201, "vote");
              }},
         };
-        std::printf("server-requests: %d requests of each kind, %d sets listed by Discover\n", options.requests,
-                    options.sets);
+        std::printf("server-requests: %d requests of each kind, %d sets listed by Discover\n", options.requests, options.sets);
+        std::chrono::steady_clock::time_point streamed;
         for (const auto &[name, request] : phases) {
+            // A completion counts once the set's length has passed since its stream URL, on the server's
+            // clock of whole seconds: the phase waits for that, untimed.
+            if (name == u"completed"_s)
+                std::this_thread::sleep_until(streamed + std::chrono::milliseconds(listened.front().durationMs)
+                                              + std::chrono::seconds(1));
             const auto started = std::chrono::steady_clock::now();
             for (const BenchSession &set : listened)
                 request(set);
+            if (name == u"stream-url"_s)
+                streamed = std::chrono::steady_clock::now();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
             endPhase(name);
             std::printf("%-11s %5d requests, %8.3f ms each\n", qPrintable(name), options.requests,

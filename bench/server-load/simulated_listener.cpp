@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -14,8 +15,8 @@ namespace sonovela::bench {
 
 namespace {
 
-// The last position saved lies within a set's last minute, so the server takes the set as completed.
-constexpr qint64 finalPositionBeforeEndMs = 30'000;
+// What the server's Retry-After says when its password checks are all taken.
+constexpr std::chrono::seconds retryAfterBusy{2};
 // Enough to tell what went wrong without flooding the report.
 constexpr std::size_t keptErrors = 5;
 
@@ -47,8 +48,7 @@ const char *nameOf(RequestKind kind)
 
 SimulatedListener::SimulatedListener(quint16 port, int id, ListenerAccount account,
                                      const std::map<qint64, BenchSession> &sessions, quint32 seed)
-    : m_client(std::make_unique<JsonClient>(port)), m_id(id), m_account(std::move(account)), m_sessions(sessions),
-      m_random(seed)
+    : m_client(std::make_unique<JsonClient>(port)), m_id(id), m_account(std::move(account)), m_sessions(sessions), m_random(seed)
 {
 }
 
@@ -66,6 +66,9 @@ bool SimulatedListener::signIn(int attempts)
             m_client->setToken(m_token);
             return true;
         }
+        // Too many passwords being checked at once: the server says when to come back.
+        if (answer.status == 503)
+            std::this_thread::sleep_for(retryAfterBusy);
     }
     return false;
 }
@@ -75,48 +78,77 @@ void SimulatedListener::listen(const ListeningPlan &plan)
     if (m_token.isEmpty())
         return;
     if (plan.staggered && plan.pause.count() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(
-            std::uniform_int_distribution<qint64>(0, plan.pause.count() - 1)(m_random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<qint64>(0, plan.pause.count() - 1)(m_random)));
     while (listenToOneSet(plan)) {
     }
 }
 
 bool SimulatedListener::listenToOneSet(const ListeningPlan &plan)
 {
+    // A set whose stream has been out as long as the set lasts is finished before another is begun.
+    if (!m_listening.empty() && std::chrono::steady_clock::now() >= m_listening.front().finishesAt)
+        return finishOldest(plan);
+    const Outcome outcome = beginOneSet(plan);
+    if (outcome == Outcome::PastDeadline)
+        return false;
+    if (outcome == Outcome::NothingLeft) {
+        if (m_listening.empty()) {
+            m_ranOutOfSets = true;
+            return false;
+        }
+        std::this_thread::sleep_until(m_listening.front().finishesAt);
+    }
+    return true;
+}
+
+SimulatedListener::Outcome SimulatedListener::beginOneSet(const ListeningPlan &plan)
+{
     JsonClient &client = *m_client;
     Answer discovered;
-    Outcome outcome = send(RequestKind::Discover, 200, &plan, [&] { return client.get("/sessions"); }, &discovered);
+    Outcome outcome = send(
+        RequestKind::Discover, 200, &plan, [&] { return client.get("/sessions"); }, &discovered);
     if (outcome != Outcome::Ok)
-        return outcome != Outcome::PastDeadline;
+        return outcome;
     std::vector<const BenchSession *> candidates;
     for (const QJsonValue &value : discovered.json().toArray()) {
-        const auto found = m_sessions.find(value.toObject().value(u"id"_s).toInteger());
-        if (found != m_sessions.end())
+        const qint64 id = value.toObject().value(u"id"_s).toInteger();
+        const auto found = m_sessions.find(id);
+        const bool begun = std::any_of(m_listening.begin(), m_listening.end(),
+                                       [id](const Listening &listening) { return listening.set->id == id; });
+        if (found != m_sessions.end() && !begun)
             candidates.push_back(&found->second);
     }
-    if (candidates.empty()) {
-        m_ranOutOfSets = true;
-        return false;
-    }
+    if (candidates.empty())
+        return Outcome::NothingLeft;
     const BenchSession &set = *candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)];
 
-    std::vector<std::pair<RequestKind, std::function<Answer()>>> steps;
-    steps.emplace_back(RequestKind::StreamUrl,
-                       [&] { return client.get("/sessions/stream_url/" + set.driveFileId.toStdString()); });
+    outcome = send(RequestKind::StreamUrl, 200, &plan,
+                   [&] { return client.get("/sessions/stream_url/" + set.driveFileId.toStdString()); });
+    if (outcome != Outcome::Ok)
+        return outcome;
+    // The server's clock counts whole seconds: a second more than the set makes sure it has passed there too.
+    m_listening.push_back(
+        {&set, std::chrono::steady_clock::now() + std::chrono::milliseconds(set.durationMs) + std::chrono::seconds(1)});
     for (int save = 1; save <= plan.progressSaves + 1; ++save) {
-        const qint64 position = save <= plan.progressSaves ? set.durationMs * save / (plan.progressSaves + 1)
-                                                            : set.durationMs - finalPositionBeforeEndMs;
-        steps.emplace_back(RequestKind::Progress, [&client, &set, position] {
+        const qint64 position = set.durationMs * save / (plan.progressSaves + 1);
+        outcome = send(RequestKind::Progress, 200, &plan, [&client, &set, position] {
             return client.post(sessionPath(set.id, "progress"), {{u"progress_ms"_s, position}});
         });
-    }
-    steps.emplace_back(RequestKind::Completed, [&] { return client.post(sessionPath(set.id, "completed"), {}); });
-    for (const auto &[kind, request] : steps) {
-        outcome = send(kind, 200, &plan, request);
         if (outcome != Outcome::Ok)
-            return outcome != Outcome::PastDeadline;
+            return outcome;
     }
+    return Outcome::Ok;
+}
 
+bool SimulatedListener::finishOldest(const ListeningPlan &plan)
+{
+    JsonClient &client = *m_client;
+    const BenchSession &set = *m_listening.front().set;
+    m_listening.pop_front();
+    Outcome outcome = send(RequestKind::Completed, 200, &plan, [&] { return client.post(sessionPath(set.id, "completed"), {}); });
+    if (outcome != Outcome::Ok)
+        return outcome != Outcome::PastDeadline;
     const int stars = std::uniform_int_distribution<int>(1, 10)(m_random);
     outcome = send(RequestKind::Vote, 201, &plan, [&] {
         return client.post("/sessions/" + std::to_string(set.id) + "/vote", {{u"stars"_s, stars}});

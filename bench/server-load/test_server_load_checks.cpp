@@ -57,18 +57,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("differences");
 
         const Votes threeOnOne{{1, 10, 1}, {2, 10, 2}, {3, 10, 2}};
-        QTest::newRow("an average that is no binary fraction matches exactly")
-            << threeOnOne << Totals{{10, {3, 5.0 / 3.0}}} << 0;
+        QTest::newRow("an average that is no binary fraction matches exactly") << threeOnOne << Totals{{10, {3, 5.0 / 3.0}}} << 0;
         QTest::newRow("a lost vote") << threeOnOne << Totals{{10, {2, 1.5}}} << 1;
         QTest::newRow("a vote nobody acknowledged") << Votes{{1, 10, 7}} << Totals{{10, {2, 7.0}}} << 1;
         QTest::newRow("the right count with another vote's stars")
             << Votes{{1, 10, 7}, {2, 10, 8}} << Totals{{10, {2, 8.0}}} << 1;
-        QTest::newRow("an average off by its last bit")
-            << threeOnOne << Totals{{10, {3, std::nextafter(5.0 / 3.0, 2.0)}}} << 1;
-        QTest::newRow("an unvoted set reported empty") << Votes{{1, 10, 4}}
-                                                       << Totals{{10, {1, 4.0}}, {11, {0, 0.0}}} << 0;
-        QTest::newRow("a voted set missing from the report") << Votes{{1, 10, 4}, {1, 11, 5}}
-                                                             << Totals{{10, {1, 4.0}}} << 1;
+        QTest::newRow("an average off by its last bit") << threeOnOne << Totals{{10, {3, std::nextafter(5.0 / 3.0, 2.0)}}} << 1;
+        QTest::newRow("an unvoted set reported empty") << Votes{{1, 10, 4}} << Totals{{10, {1, 4.0}}, {11, {0, 0.0}}} << 0;
+        QTest::newRow("a voted set missing from the report") << Votes{{1, 10, 4}, {1, 11, 5}} << Totals{{10, {1, 4.0}}} << 1;
         QTest::newRow("votes on several sets by several listeners")
             << Votes{{1, 10, 10}, {2, 10, 9}, {1, 11, 3}, {2, 12, 6}, {3, 12, 1}}
             << Totals{{10, {2, 9.5}}, {11, {1, 3.0}}, {12, {2, 3.5}}} << 0;
@@ -130,10 +126,8 @@ private Q_SLOTS:
             elevenSlowAmongThem[std::size_t(index * 90)] = 80.0;
         QTest::newRow("1 to 100, unsorted") << hundred << 50.0 << 99.0 << 100.0;
         QTest::newRow("one sample") << std::vector<double>{4.5} << 4.5 << 4.5 << 4.5;
-        QTest::newRow("11 slow in 1000 reach the 99th percentile")
-            << elevenSlowAmongThem << 2.0 << 80.0 << 80.0;
-        QTest::newRow("10 slow in 1000 stay above it")
-            << latenciesOf({{990, 2.0}, {10, 80.0}}) << 2.0 << 2.0 << 80.0;
+        QTest::newRow("11 slow in 1000 reach the 99th percentile") << elevenSlowAmongThem << 2.0 << 80.0 << 80.0;
+        QTest::newRow("10 slow in 1000 stay above it") << latenciesOf({{990, 2.0}, {10, 80.0}}) << 2.0 << 2.0 << 80.0;
     }
 
     void percentilesAreNearestRank()

@@ -46,8 +46,7 @@ VoteCheck checkVotes(quint16 port, const BenchAccounts &accounts, const std::vec
         if (listenerTokens[listener].isEmpty())
             continue;
         JsonClient client(port, listenerTokens[listener]);
-        const std::optional<QJsonArray> discovered =
-            fetchList(client, "/users/me/sessions/discovered", check.differences);
+        const std::optional<QJsonArray> discovered = fetchList(client, "/users/me/sessions/discovered", check.differences);
         if (!discovered)
             continue;
         std::map<qint64, int> reported;

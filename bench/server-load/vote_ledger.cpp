@@ -67,8 +67,7 @@ std::vector<QString> VoteLedger::compareTotals(const std::map<qint64, SessionTot
     for (const auto &[sessionId, totals] : reported) {
         const SessionTotals expected = expectedTotals(sessionId);
         if (totals.votes != expected.votes || totals.average != expected.average)
-            differences.push_back(u"session %1: %2 votes averaging %3 reported, %4 averaging %5 acknowledged%6"_s
-                                      .arg(sessionId)
+            differences.push_back(u"session %1: %2 votes averaging %3 reported, %4 averaging %5 acknowledged%6"_s.arg(sessionId)
                                       .arg(totals.votes)
                                       .arg(totals.average, 0, 'g', 17)
                                       .arg(expected.votes)
@@ -97,8 +96,7 @@ std::vector<QString> VoteLedger::compareRatings(qint64 listenerId, const std::ma
         const int expected = mine == acknowledged.end() ? 0 : mine->second;
         const int stored = theirs == reported.end() ? 0 : theirs->second;
         if (expected != stored)
-            differences.push_back(u"listener %1, session %2: %3 stars reported, %4 acknowledged (0: none)%5"_s
-                                      .arg(listenerId)
+            differences.push_back(u"listener %1, session %2: %3 stars reported, %4 acknowledged (0: none)%5"_s.arg(listenerId)
                                       .arg(sessionId)
                                       .arg(stored)
                                       .arg(expected)

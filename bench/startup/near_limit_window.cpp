@@ -25,12 +25,15 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (timed && window) {
         // Read on the thread that swapped, as the app's probe does, so both are timed alike.
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [launchedAtNs] {
-            const qint64 elapsedNs = QDateTime::currentMSecsSinceEpoch() * 1000000 - launchedAtNs;
-            std::printf("first-frame-ms %.1f\n", double(elapsedNs) / 1e6);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [launchedAtNs] {
+                const qint64 elapsedNs = QDateTime::currentMSecsSinceEpoch() * 1000000 - launchedAtNs;
+                std::printf("first-frame-ms %.1f\n", double(elapsedNs) / 1e6);
+                std::fflush(stdout);
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            },
+            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     }
     return app.exec();
 }

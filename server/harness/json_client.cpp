@@ -33,8 +33,12 @@ QJsonValue Answer::json() const
     return QJsonValue(QJsonValue::Undefined);
 }
 
-JsonClient::JsonClient(quint16 port, QString token) : m_http("127.0.0.1", port), m_token(std::move(token))
+JsonClient::JsonClient(quint16 port, QString token, const std::string &clientAddress)
+    : m_http("127.0.0.1", port), m_token(std::move(token))
 {
+    // Not an interface's name, so cpp-httplib binds the socket to it as an address.
+    if (!clientAddress.empty())
+        m_http.set_interface(clientAddress);
     m_http.set_keep_alive(true);
     // A request and its answer go out at once instead of waiting on the peer's delayed acknowledgement.
     m_http.set_tcp_nodelay(true);
@@ -60,10 +64,7 @@ Answer JsonClient::put(const std::string &path, const QJsonObject &body)
 
 QString JsonClient::login(const QString &email, const QString &password)
 {
-    return post("/auth/login", {{u"email"_s, email}, {u"password"_s, password}})
-        .object()
-        .value(u"access_token"_s)
-        .toString();
+    return post("/auth/login", {{u"email"_s, email}, {u"password"_s, password}}).object().value(u"access_token"_s).toString();
 }
 
 httplib::Headers JsonClient::headers() const

@@ -12,19 +12,19 @@
 namespace sonovela::server::harness {
 
 struct Answer {
-    int status = 0; // 0: no answer (refused, cut or timed out)
+    int status = 0;  // 0: no answer (refused, cut or timed out)
     QByteArray body; // without an answer, what went wrong
-
 
     // The body as JSON (an object or an array); undefined when it is not JSON.
     QJsonValue json() const;
     QJsonObject object() const { return json().toObject(); }
 };
 
-// One account's JSON client on a keep-alive loopback connection of its own.
+// One account's JSON client on a keep-alive loopback connection of its own, from 127.0.0.1 or from
+// another loopback address (127.x.y.z), as another machine would connect.
 class JsonClient {
 public:
-    explicit JsonClient(quint16 port, QString token = {});
+    explicit JsonClient(quint16 port, QString token = {}, const std::string &clientAddress = {});
 
     void setToken(const QString &token) { m_token = token; }
 

@@ -30,8 +30,8 @@ QStringList everythingStored(const QString &dataDir)
         while (info.next())
             columns.append(u"quote("_s + info.text(1) + u')');
         // Table and column names come from the schema itself, not from input.
-        Statement all = db.prepare((u"SELECT "_s + columns.join(u" || ',' || "_s) + u" FROM "_s + table + u" ORDER BY rowid"_s)
-                                       .toStdString());
+        Statement all = db.prepare(
+            (u"SELECT "_s + columns.join(u" || ',' || "_s) + u" FROM "_s + table + u" ORDER BY rowid"_s).toStdString());
         while (all.next())
             rows.append(table + u": "_s + all.text(0));
     }
@@ -60,8 +60,8 @@ protected:
             m_founder);
         QCOMPARE(created.status, 201);
         const QString collective = QString::number(created.object().value(u"id"_s).toInteger());
-        QCOMPARE(m_server->post("/collectives/" + collective.toStdString() + "/join",
-                                {{u"password"_s, u"clave-cripta"_s}}, m_dj).status,
+        QCOMPARE(m_server->post("/collectives/" + collective.toStdString() + "/join", {{u"password"_s, u"clave-cripta"_s}}, m_dj)
+                     .status,
                  200);
 
         // Sessions the listener has neither started nor been prompted for.
@@ -76,11 +76,12 @@ protected:
         const QJsonObject djProfile = m_server->get("/profile/me", m_dj).object();
         QVERIFY(!djProfile.value(u"drive_folder_link"_s).toString().isEmpty());
         const QString picture = QUrl(m_server->get("/profile/me", m_listener).object().value(u"profile_picture_url"_s).toString())
-                                    .path().section(u'/', -1);
+                                    .path()
+                                    .section(u'/', -1);
         QVERIFY(!picture.isEmpty());
 
-        const HttpResult issued = m_server->get(
-            "/sessions/stream_url/" + driveFileIdOf(*m_server, m_listener, fresh[1]).toStdString(), m_listener);
+        const HttpResult issued =
+            m_server->get("/sessions/stream_url/" + driveFileIdOf(*m_server, m_listener, fresh[1]).toStdString(), m_listener);
         QCOMPARE(issued.status, 200);
         const QStringList stream = QUrl(issued.object().value(u"stream_url"_s).toString()).path().split(u'/');
         QCOMPARE(stream.size(), 6); // "", media, stream, expiry, signature, file
@@ -100,7 +101,8 @@ protected:
             {u"{picture}"_s, picture},
             {u"{stream}"_s, issued.object().value(u"stream_url"_s).toString().section(u'/', 3).prepend(u'/')},
             {u"{streamOfOtherFile}"_s, u"/media/stream/%1/%2/%3"_s.arg(expiry, signature, otherFile)},
-            {u"{streamOfOtherExpiry}"_s, u"/media/stream/%1/%2/%3"_s.arg(QString::number(expiry.toLongLong() + 3600), signature, stream[5])},
+            {u"{streamOfOtherExpiry}"_s,
+             u"/media/stream/%1/%2/%3"_s.arg(QString::number(expiry.toLongLong() + 3600), signature, stream[5])},
             {u"{streamSignature}"_s, expiry + u'/' + signature},
         };
     }
@@ -156,14 +158,17 @@ private Q_SLOTS:
         row("collective picture by a member", u"dj"_s, "UPLOAD", u"/collectives/{collective}/picture"_s, none, 403);
         row("collective deletion by a member", u"dj"_s, "DELETE", u"/collectives/{collective}"_s, none, 403);
         row("the creator expelled by a member", u"dj"_s, "DELETE", u"/collectives/{collective}/members/{founderId}"_s, none, 403);
-        row("a member expelled by an outsider", u"listener"_s, "DELETE", u"/collectives/{collective}/members/{djId}"_s, none, 403);
+        row("a member expelled by an outsider", u"listener"_s, "DELETE", u"/collectives/{collective}/members/{djId}"_s, none,
+            403);
         row("members listed by an outsider", u"listener"_s, "GET", u"/collectives/{collective}/members"_s, none, 403);
         row("joining with a wrong key", u"listener"_s, "POST", u"/collectives/{collective}/join"_s,
             {{u"password"_s, u"clave-falsa"_s}}, 403);
         row("the main collective edited", u"founder"_s, "PUT", u"/collectives/{main}"_s, renamed, 403);
         row("the main collective deleted", u"founder"_s, "DELETE", u"/collectives/{main}"_s, none, 403);
-        row("someone expelled from the main collective", u"founder"_s, "DELETE", u"/collectives/{main}/members/{listenerId}"_s, none, 403);
-        row("an outsider expelled by the creator", u"founder"_s, "DELETE", u"/collectives/{collective}/members/{listenerId}"_s, none, 404);
+        row("someone expelled from the main collective", u"founder"_s, "DELETE", u"/collectives/{main}/members/{listenerId}"_s,
+            none, 403);
+        row("an outsider expelled by the creator", u"founder"_s, "DELETE", u"/collectives/{collective}/members/{listenerId}"_s,
+            none, 404);
 
         // The first row of each group shows the way in works, so the refusals below it mean something.
         row("control: the stream URL as issued", u"nobody"_s, "GET", u"{stream}"_s, none, 206);
@@ -172,10 +177,10 @@ private Q_SLOTS:
         row("a stream URL just before it expires", u"nobody"_s, "GET", u"{stream}"_s, none, 206,
             int(streamUrlLifetime.count()) - 1);
         row("an expired stream URL", u"nobody"_s, "GET", u"{stream}"_s, none, 403, int(streamUrlLifetime.count()));
-        row("a stream of the database file", u"nobody"_s, "GET",
-            u"/media/stream/{streamSignature}/..%2fsonovela-demo.sqlite"_s, none, 403);
-        row("a stream URL for the database file", u"listener"_s, "GET",
-            u"/sessions/stream_url/..%2fsonovela-demo.sqlite"_s, none, 404);
+        row("a stream of the database file", u"nobody"_s, "GET", u"/media/stream/{streamSignature}/..%2fsonovela-demo.sqlite"_s,
+            none, 403);
+        row("a stream URL for the database file", u"listener"_s, "GET", u"/sessions/stream_url/..%2fsonovela-demo.sqlite"_s, none,
+            404);
 
         row("control: a stored picture", u"nobody"_s, "GET", u"/media/pictures/{picture}"_s, none, 200);
         row("picture path ..%2f", u"nobody"_s, "GET", u"/media/pictures/..%2fsonovela-demo.sqlite"_s, none, 404);
@@ -247,7 +252,8 @@ private:
             return m_server->del(path, token);
         if (method == "UPLOAD")
             return m_server->upload(path, "collective_picture", encodedPicture("PNG"), token);
-        return m_server->send(method.toStdString(), path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), token);
+        return m_server->send(method.toStdString(), path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
+                              token);
     }
 
     QString m_founder;

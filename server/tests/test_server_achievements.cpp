@@ -58,8 +58,8 @@ private Q_SLOTS:
         const HttpResult result = m_server->get("/achievements/my-unlocked", m_server->loginListener());
         QCOMPARE(result.status, 200);
         QCOMPARE(unlockedNames(*m_server, m_server->loginListener()), (QStringList{u"Primera Escucha"_s, u"Primer Voto"_s}));
-        const QDateTime unlockedAt =
-            QDateTime::fromString(result.array().first().toObject().value(u"unlocked_at"_s).toString(), Qt::ISODate);
+        const QDateTime unlockedAt = QDateTime::fromString(result.array().first().toObject().value(u"unlocked_at"_s).toString(),
+                                                           Qt::ISODate);
         QCOMPARE(unlockedAt, m_server->clock().now());
         QCOMPARE(m_server->get("/achievements/my-unlocked").status, 401);
     }

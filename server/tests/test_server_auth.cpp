@@ -29,8 +29,8 @@ private Q_SLOTS:
                                         << u"El nombre de usuario debe tener al menos 3 caracteres."_s;
         QTest::newRow("email without dot") << user(u"nuevo"_s, u"nuevo@example"_s, u"secreto"_s) << 400
                                            << u"El email no es válido."_s;
-        QTest::newRow("taken email, other case") << user(u"nuevo"_s, u"OYENTE@sonovela.test"_s, u"secreto"_s) << 409
-                                                 << u"Ya existe una cuenta con ese email."_s;
+        QTest::newRow("taken email, other case")
+            << user(u"nuevo"_s, u"OYENTE@sonovela.test"_s, u"secreto"_s) << 409 << u"Ya existe una cuenta con ese email."_s;
         QTest::newRow("taken username") << user(u"DJ_DEMO"_s, u"nuevo@example.test"_s, u"secreto"_s) << 409
                                         << u"Ese nombre de usuario ya está en uso."_s;
         QJsonObject missingFlag = user(u"nuevo"_s, u"nuevo@example.test"_s, u"secreto"_s);
@@ -70,9 +70,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, username);
         const HttpResult result = m_server->post("/auth/register", {{u"username"_s, username},
-                                                                     {u"email"_s, u"nuevo@example.test"_s},
-                                                                     {u"password"_s, u"secreto"_s},
-                                                                     {u"is_dj"_s, true}});
+                                                                    {u"email"_s, u"nuevo@example.test"_s},
+                                                                    {u"password"_s, u"secreto"_s},
+                                                                    {u"is_dj"_s, true}});
         QCOMPARE(result.status, 400);
         QCOMPARE(result.error(), u"El nombre de usuario no puede llevar caracteres de control ni invisibles."_s);
     }
@@ -96,7 +96,8 @@ private Q_SLOTS:
         QFETCH(QString, asked);
         QFETCH(int, status);
         const auto registration = [](const QString &username, const QString &email) {
-            return QJsonObject{{u"username"_s, username}, {u"email"_s, email}, {u"password"_s, u"secreto"_s}, {u"is_dj"_s, false}};
+            return QJsonObject{
+                {u"username"_s, username}, {u"email"_s, email}, {u"password"_s, u"secreto"_s}, {u"is_dj"_s, false}};
         };
         QCOMPARE(m_server->post("/auth/register", registration(taken, u"primero@example.test"_s)).status, 201);
 
@@ -153,8 +154,8 @@ private Q_SLOTS:
         QTest::newRow("no header") << QString() << u"Falta el token de acceso."_s;
         QTest::newRow("not bearer") << u"Basic abc"_s << u"Token de acceso inválido o caducado."_s;
         QTest::newRow("garbage") << u"Bearer abc"_s << u"Token de acceso inválido o caducado."_s;
-        QTest::newRow("signature of another payload") << u"Bearer 2.9999999999.AAAA"_s
-                                                      << u"Token de acceso inválido o caducado."_s;
+        QTest::newRow("signature of another payload")
+            << u"Bearer 2.9999999999.AAAA"_s << u"Token de acceso inválido o caducado."_s;
     }
 
     void protectedRoutesNeedAValidToken()
@@ -321,8 +322,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("right current") << listenerPassword << u"nueva-clave"_s << 200 << QString();
-        QTest::newRow("wrong current") << u"equivocada"_s << u"nueva-clave"_s << 401
-                                       << u"La contraseña actual no es correcta."_s;
+        QTest::newRow("wrong current") << u"equivocada"_s << u"nueva-clave"_s << 401 << u"La contraseña actual no es correcta."_s;
         QTest::newRow("new too short") << listenerPassword << u"corta"_s << 400
                                        << u"La contraseña debe tener al menos 6 caracteres."_s;
     }
@@ -335,14 +335,14 @@ private Q_SLOTS:
         QFETCH(QString, error);
         const QString token = m_server->loginListener();
 
-        const HttpResult result = m_server->put(
-            "/auth/change-password", {{u"current_password"_s, current}, {u"new_password"_s, next}}, token);
+        const HttpResult result = m_server->put("/auth/change-password",
+                                                {{u"current_password"_s, current}, {u"new_password"_s, next}}, token);
 
         QCOMPARE(result.status, status);
         QCOMPARE(result.error(), error);
         const QString workingPassword = status == 200 ? next : listenerPassword;
-        const HttpResult login = m_server->post(
-            "/auth/login", {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, workingPassword}});
+        const HttpResult login = m_server->post("/auth/login",
+                                                {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, workingPassword}});
         QCOMPARE(login.status, 200);
     }
 
@@ -355,8 +355,7 @@ private Q_SLOTS:
         const QString elsewhereAccess = m_server->loginDj();
 
         const HttpResult changed = m_server->put(
-            "/auth/change-password", {{u"current_password"_s, listenerPassword}, {u"new_password"_s, u"nueva-clave"_s}},
-            access);
+            "/auth/change-password", {{u"current_password"_s, listenerPassword}, {u"new_password"_s, u"nueva-clave"_s}}, access);
         QCOMPARE(changed.status, 200);
 
         QCOMPARE(m_server->get("/profile/me", access).status, 200);
@@ -378,8 +377,7 @@ private Q_SLOTS:
         const QString access = m_server->loginListener();
 
         const HttpResult refused = m_server->put(
-            "/auth/change-password", {{u"current_password"_s, u"equivocada"_s}, {u"new_password"_s, u"nueva-clave"_s}},
-            access);
+            "/auth/change-password", {{u"current_password"_s, u"equivocada"_s}, {u"new_password"_s, u"nueva-clave"_s}}, access);
         QCOMPARE(refused.status, 401);
         QCOMPARE(m_server->get("/profile/me", otherAccess).status, 200);
     }
@@ -388,19 +386,18 @@ private Q_SLOTS:
     {
         const QString first = m_server->loginListener();
         const QString firstRefresh = m_server->lastRefreshToken();
-        const QString renewed =
-            m_server->post("/auth/refresh", {}, firstRefresh).object().value(u"access_token"_s).toString();
+        const QString renewed = m_server->post("/auth/refresh", {}, firstRefresh).object().value(u"access_token"_s).toString();
         const QString second = m_server->loginListener();
 
-        QCOMPARE(m_server->put("/auth/change-password",
-                               {{u"current_password"_s, listenerPassword}, {u"new_password"_s, u"nueva-clave"_s}}, second)
+        QCOMPARE(m_server
+                     ->put("/auth/change-password",
+                           {{u"current_password"_s, listenerPassword}, {u"new_password"_s, u"nueva-clave"_s}}, second)
                      .status,
                  200);
         QCOMPARE(m_server->get("/profile/me", first).status, 401);
         QCOMPARE(m_server->get("/profile/me", renewed).status, 401);
         QCOMPARE(m_server->get("/profile/me", second).status, 200);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestServerAuth)

@@ -23,19 +23,24 @@ private Q_SLOTS:
 
         const QString notJson = u"El cuerpo de la petición no es un JSON válido."_s;
         const QString notObject = u"El cuerpo de la petición debe ser un objeto JSON."_s;
-        QTest::newRow("login, cut JSON") << std::string("POST") << std::string("/auth/login") << std::string("{\"email\":") << notJson;
+        QTest::newRow("login, cut JSON") << std::string("POST") << std::string("/auth/login") << std::string("{\"email\":")
+                                         << notJson;
         QTest::newRow("login, empty body") << std::string("POST") << std::string("/auth/login") << std::string() << notJson;
-        QTest::newRow("register, array") << std::string("POST") << std::string("/auth/register") << std::string("[1,2]") << notObject;
-        QTest::newRow("vote, plain text") << std::string("POST") << std::string("/sessions/3/vote") << std::string("siete") << notJson;
+        QTest::newRow("register, array") << std::string("POST") << std::string("/auth/register") << std::string("[1,2]")
+                                         << notObject;
+        QTest::newRow("vote, plain text") << std::string("POST") << std::string("/sessions/3/vote") << std::string("siete")
+                                          << notJson;
         QTest::newRow("profile, number") << std::string("PUT") << std::string("/profile/me") << std::string("42") << notJson;
-        QTest::newRow("genre, HTML") << std::string("PATCH") << std::string("/sessions/1") << std::string("<b>House</b>") << notJson;
-        QTest::newRow("collective, null") << std::string("POST") << std::string("/collectives/") << std::string("null") << notJson;
-        QTest::newRow("login, wrong member types") << std::string("POST") << std::string("/auth/login")
-                                                   << std::string("{\"email\":1,\"password\":true}")
-                                                   << u"El campo \"email\" debe ser un texto."_s;
-        QTest::newRow("login, missing password") << std::string("POST") << std::string("/auth/login")
-                                                 << std::string("{\"email\":\"oyente@sonovela.test\"}")
-                                                 << u"Falta el campo \"password\"."_s;
+        QTest::newRow("genre, HTML") << std::string("PATCH") << std::string("/sessions/1") << std::string("<b>House</b>")
+                                     << notJson;
+        QTest::newRow("collective, null") << std::string("POST") << std::string("/collectives/") << std::string("null")
+                                          << notJson;
+        QTest::newRow("login, wrong member types")
+            << std::string("POST") << std::string("/auth/login") << std::string("{\"email\":1,\"password\":true}")
+            << u"El campo \"email\" debe ser un texto."_s;
+        QTest::newRow("login, missing password")
+            << std::string("POST") << std::string("/auth/login") << std::string("{\"email\":\"oyente@sonovela.test\"}")
+            << u"Falta el campo \"password\"."_s;
     }
 
     void malformedBodies()
@@ -65,19 +70,21 @@ private Q_SLOTS:
         QTest::addColumn<std::string>("path");
         QTest::addColumn<QJsonObject>("body");
 
-        QTest::newRow("username of 41 characters")
-            << std::string("POST") << std::string("/auth/register")
-            << QJsonObject{{u"username"_s, QString(41, u'u')}, {u"email"_s, u"largo@example.test"_s},
-                           {u"password"_s, u"secreto"_s}, {u"is_dj"_s, false}};
-        QTest::newRow("password of 129 characters")
-            << std::string("POST") << std::string("/auth/register")
-            << QJsonObject{{u"username"_s, u"largo"_s}, {u"email"_s, u"largo@example.test"_s},
-                           {u"password"_s, QString(129, u'p')}, {u"is_dj"_s, false}};
+        QTest::newRow("username of 41 characters") << std::string("POST") << std::string("/auth/register")
+                                                   << QJsonObject{{u"username"_s, QString(41, u'u')},
+                                                                  {u"email"_s, u"largo@example.test"_s},
+                                                                  {u"password"_s, u"secreto"_s},
+                                                                  {u"is_dj"_s, false}};
+        QTest::newRow("password of 129 characters") << std::string("POST") << std::string("/auth/register")
+                                                    << QJsonObject{{u"username"_s, u"largo"_s},
+                                                                   {u"email"_s, u"largo@example.test"_s},
+                                                                   {u"password"_s, QString(129, u'p')},
+                                                                   {u"is_dj"_s, false}};
         QTest::newRow("collective name of 61 characters")
             << std::string("POST") << std::string("/collectives/")
             << QJsonObject{{u"name"_s, QString(61, u'c')}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}};
-        QTest::newRow("a megabyte of genre") << std::string("PATCH") << std::string("/sessions/1")
-                                             << QJsonObject{{u"genre"_s, QString(1024 * 1024, u'g')}};
+        QTest::newRow("a megabyte of genre")
+            << std::string("PATCH") << std::string("/sessions/1") << QJsonObject{{u"genre"_s, QString(1024 * 1024, u'g')}};
     }
 
     void textsOverTheirLimits()
@@ -92,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(result.status, 400);
         QVERIFY(!result.error().isEmpty());
         QCOMPARE(m_server->get("/collectives/").array().size(), collectives);
-        QCOMPARE(m_server->post("/auth/login", {{u"email"_s, u"largo@example.test"_s}, {u"password"_s, u"secreto"_s}}).status, 401);
+        QCOMPARE(m_server->post("/auth/login", {{u"email"_s, u"largo@example.test"_s}, {u"password"_s, u"secreto"_s}}).status,
+                 401);
     }
 
     void sqlLookingTextsAreJustTexts()
@@ -105,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(registered.status, 201);
         QCOMPARE(registered.object().value(u"user"_s).toObject().value(u"username"_s).toString(), username);
 
-        const HttpResult injected = m_server->post("/auth/login", {{u"email"_s, u"' OR 1=1 --"_s}, {u"password"_s, u"' OR '1'='1"_s}});
+        const HttpResult injected = m_server->post("/auth/login",
+                                                   {{u"email"_s, u"' OR 1=1 --"_s}, {u"password"_s, u"' OR '1'='1"_s}});
         QCOMPARE(injected.status, 401);
         const HttpResult wrongKey = m_server->post("/collectives/2/join", {{u"password"_s, u"' OR '1'='1"_s}},
                                                    m_server->login(u"bob@example.test"_s, u"' OR '1'='1"_s));

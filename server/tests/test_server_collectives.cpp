@@ -59,8 +59,10 @@ private Q_SLOTS:
         const QString creator = m_server->loginListener();
         const qsizetype before = m_server->get("/collectives/").array().size();
 
-        const HttpResult creation = m_server->post("/collectives/", {{u"name"_s, name}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, creator);
-        const HttpResult renaming = m_server->put(collectivePath(m_collectiveId), {{u"name"_s, name}, {u"bio"_s, u""_s}}, m_founder);
+        const HttpResult creation = m_server->post("/collectives/",
+                                                   {{u"name"_s, name}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, creator);
+        const HttpResult renaming = m_server->put(collectivePath(m_collectiveId), {{u"name"_s, name}, {u"bio"_s, u""_s}},
+                                                  m_founder);
 
         for (const HttpResult &refused : {creation, renaming}) {
             QCOMPARE(refused.status, 400);
@@ -75,8 +77,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
 
         QTest::newRow("new") << QJsonObject{{u"name"_s, u" Nuevo "_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 201;
-        QTest::newRow("name taken, other case") << QJsonObject{{u"name"_s, u"los graves"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 409;
-        QTest::newRow("the main name") << QJsonObject{{u"name"_s, u"Sonovela"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 409;
+        QTest::newRow("name taken, other case")
+            << QJsonObject{{u"name"_s, u"los graves"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 409;
+        QTest::newRow("the main name") << QJsonObject{{u"name"_s, u"Sonovela"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}
+                                       << 409;
         QTest::newRow("blank name") << QJsonObject{{u"name"_s, u"   "_s}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}} << 400;
         QTest::newRow("empty key") << QJsonObject{{u"name"_s, u"Otro"_s}, {u"bio"_s, u""_s}, {u"password"_s, u""_s}} << 400;
         QTest::newRow("missing bio") << QJsonObject{{u"name"_s, u"Otro"_s}, {u"password"_s, u"k"_s}} << 400;
@@ -137,7 +141,8 @@ private Q_SLOTS:
     {
         const HttpResult result = m_server->post(collectivePath(mainId, "/join"), {{u"password"_s, u""_s}}, m_member);
         QCOMPARE(result.status, 200);
-        QCOMPARE(m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), mainId);
+        QCOMPARE(m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(),
+                 mainId);
     }
 
     void onlyTheCreatorEdits_data()
@@ -146,10 +151,12 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("creator, same key") << true << QJsonObject{{u"name"_s, u"Los Graves II"_s}, {u"bio"_s, u"Más bajos"_s}} << 200;
-        QTest::newRow("creator, new key of blanks") << true
-                                                    << QJsonObject{{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"  "_s}} << 200;
-        QTest::newRow("creator, name of another") << true << QJsonObject{{u"name"_s, u"Vinilo Nocturno"_s}, {u"bio"_s, u""_s}} << 409;
+        QTest::newRow("creator, same key") << true << QJsonObject{{u"name"_s, u"Los Graves II"_s}, {u"bio"_s, u"Más bajos"_s}}
+                                           << 200;
+        QTest::newRow("creator, new key of blanks")
+            << true << QJsonObject{{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u""_s}, {u"password"_s, u"  "_s}} << 200;
+        QTest::newRow("creator, name of another")
+            << true << QJsonObject{{u"name"_s, u"Vinilo Nocturno"_s}, {u"bio"_s, u""_s}} << 409;
         QTest::newRow("plain member") << false << QJsonObject{{u"name"_s, u"Mío"_s}, {u"bio"_s, u""_s}} << 403;
     }
 
@@ -162,13 +169,15 @@ private Q_SLOTS:
         const HttpResult result = m_server->put(collectivePath(m_collectiveId), body, asCreator ? m_founder : m_member);
 
         QCOMPARE(result.status, status);
-        const QString name = m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"name"_s).toString();
+        const QString name =
+            m_server->get("/profile/me", m_member).object().value(u"collective"_s).toObject().value(u"name"_s).toString();
         QCOMPARE(name, status == 200 ? body.value(u"name"_s).toString() : u"Los Graves"_s);
         if (status == 200)
             QCOMPARE(result.object().value(u"collective"_s).toObject().value(u"name"_s), body.value(u"name"_s));
         // The key changes only when one is sent.
         const QString newcomer = m_server->registerAndLogin(u"recien_llegado"_s);
-        const QString key = body.contains(u"password"_s) && status == 200 ? body.value(u"password"_s).toString() : u"clave graves"_s;
+        const QString key = body.contains(u"password"_s) && status == 200 ? body.value(u"password"_s).toString()
+                                                                          : u"clave graves"_s;
         QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, key}}, newcomer).status, 200);
     }
 
@@ -177,7 +186,8 @@ private Q_SLOTS:
         const QByteArray png = pngBytes();
         QCOMPARE(m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png, m_member).status, 403);
 
-        const HttpResult result = m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png, m_founder);
+        const HttpResult result = m_server->upload(collectivePath(m_collectiveId, "/picture"), "collective_picture", png,
+                                                   m_founder);
 
         QCOMPARE(result.status, 200);
         const QString url = result.object().value(u"imageUrl"_s).toString();
@@ -203,7 +213,8 @@ private Q_SLOTS:
         QVERIFY(result.object().value(u"message"_s).toString().contains(u"Los Graves"_s));
         QVERIFY(!idsOf(m_server->get("/collectives/").array()).contains(m_collectiveId));
         for (const QString &token : {m_member, m_founder})
-            QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), mainId);
+            QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(),
+                     mainId);
     }
 
     void nameIsUniqueIgnoringCaseBeyondAscii_data()
@@ -222,14 +233,17 @@ private Q_SLOTS:
         QFETCH(QString, taken);
         QFETCH(QString, asked);
         const QString first = m_server->registerAndLogin(u"primera"_s, true);
-        const HttpResult created = m_server->post("/collectives/", {{u"name"_s, taken}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, first);
+        const HttpResult created = m_server->post("/collectives/",
+                                                  {{u"name"_s, taken}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, first);
         QCOMPARE(created.status, 201);
         const qint64 takenId = created.object().value(u"id"_s).toInteger();
         const qsizetype before = m_server->get("/collectives/").array().size();
 
-        const HttpResult creation = m_server->post(
-            "/collectives/", {{u"name"_s, asked}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}}, m_server->registerAndLogin(u"segunda"_s));
-        const HttpResult renaming = m_server->put(collectivePath(m_collectiveId), {{u"name"_s, asked}, {u"bio"_s, u""_s}}, m_founder);
+        const HttpResult creation = m_server->post("/collectives/",
+                                                   {{u"name"_s, asked}, {u"bio"_s, u""_s}, {u"password"_s, u"k"_s}},
+                                                   m_server->registerAndLogin(u"segunda"_s));
+        const HttpResult renaming = m_server->put(collectivePath(m_collectiveId), {{u"name"_s, asked}, {u"bio"_s, u""_s}},
+                                                  m_founder);
 
         for (const HttpResult &refused : {creation, renaming}) {
             QCOMPARE(refused.status, 409);
@@ -249,7 +263,8 @@ private Q_SLOTS:
         const QString refusal = u"El colectivo principal no se puede editar ni eliminar."_s;
         const QString creator = m_server->loginDj();
         const HttpResult edit = m_server->put(collectivePath(mainId), {{u"name"_s, u"Otro"_s}, {u"bio"_s, u""_s}}, creator);
-        const HttpResult picture = m_server->upload(collectivePath(mainId, "/picture"), "collective_picture", pngBytes(), creator);
+        const HttpResult picture = m_server->upload(collectivePath(mainId, "/picture"), "collective_picture", pngBytes(),
+                                                    creator);
         const HttpResult deletion = m_server->del(collectivePath(mainId), creator);
 
         for (const HttpResult &result : {edit, picture, deletion}) {
@@ -274,21 +289,55 @@ private Q_SLOTS:
 
         QVERIFY(idsOf(m_server->get("/collectives/").array()).contains(m_collectiveId));
         for (const QString &token : {m_member, m_founder})
-            QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(), m_collectiveId);
+            QCOMPARE(m_server->get("/profile/me", token).object().value(u"collective"_s).toObject().value(u"id"_s).toInteger(),
+                     m_collectiveId);
     }
 
-    void membersListIsForMembersAndHidesOthersEmails()
+    void membersListIsForMembers()
     {
         QCOMPARE(m_server->get(collectivePath(m_collectiveId, "/members"), m_server->loginListener()).status, 403);
         QCOMPARE(m_server->get(collectivePath(999, "/members"), m_member).status, 404);
 
         const QJsonArray members = m_server->get(collectivePath(m_collectiveId, "/members"), m_member).array();
         QCOMPARE(members.size(), 2);
-        const QJsonObject creator = members.at(0).toObject();
-        const QJsonObject self = members.at(1).toObject();
-        QCOMPARE(creator.value(u"username"_s).toString(), u"fundadora"_s);
-        QCOMPARE(creator.value(u"email"_s).toString(), QString());
-        QCOMPARE(self.value(u"email"_s).toString(), u"miembro@example.test"_s);
+        QCOMPARE(members.at(0).toObject().value(u"username"_s).toString(), u"fundadora"_s);
+        QCOMPARE(members.at(1).toObject().value(u"username"_s).toString(), u"miembro"_s);
+    }
+
+    // A member list shows of each member what the collective's screen shows (name, picture) and the id
+    // that tells the creator's and the viewer's own row: no e-mail, role, date or profile, not even one's own.
+    void membersListShowsOnlyNamesAndPictures_data()
+    {
+        QTest::addColumn<bool>("mainCollective");
+        QTest::newRow("a collective with a key") << false;
+        QTest::newRow("the main collective, where every account is") << true;
+    }
+
+    void membersListShowsOnlyNamesAndPictures()
+    {
+        QFETCH(bool, mainCollective);
+        const QString viewer = mainCollective ? m_listener : m_member;
+        QCOMPARE(m_server->upload("/profile/me/picture", "profile_picture", pngBytes(), viewer).status, 200);
+        const qint64 viewerId = m_server->userId(viewer);
+
+        const HttpResult result = m_server->get(collectivePath(mainCollective ? mainId : m_collectiveId, "/members"), viewer);
+
+        QCOMPARE(result.status, 200);
+        QVERIFY(result.array().size() >= 2);
+        const QStringList shown{u"id"_s, u"profile_picture_url"_s, u"username"_s};
+        bool viewerListed = false;
+        for (const QJsonValue &member : result.array()) {
+            const QJsonObject record = member.toObject();
+            QCOMPARE(record.keys(), shown);
+            QVERIFY(record.value(u"id"_s).isDouble());
+            QVERIFY(!record.value(u"username"_s).toString().isEmpty());
+            if (record.value(u"id"_s).toInteger() == viewerId) {
+                viewerListed = true;
+                QVERIFY(record.value(u"profile_picture_url"_s).toString().startsWith(m_server->baseUrl()));
+            }
+        }
+        QVERIFY(viewerListed);
+        QVERIFY(!result.body.contains("@"));
     }
 
     void kickAnswers_data()
@@ -308,12 +357,12 @@ private Q_SLOTS:
         QFETCH(bool, asCreator);
         QFETCH(QString, target);
         QFETCH(int, status);
-        const qint64 targetId = target == u"member"_s ? m_server->userId(m_member)
-            : target == u"founder"_s                  ? m_server->userId(m_founder)
-                                                      : qint64(1);
+        const qint64 targetId = target == u"member"_s    ? m_server->userId(m_member)
+                                : target == u"founder"_s ? m_server->userId(m_founder)
+                                                         : qint64(1);
 
-        const HttpResult result = m_server->del(
-            collectivePath(m_collectiveId, "/members/") + std::to_string(targetId), asCreator ? m_founder : m_member);
+        const HttpResult result = m_server->del(collectivePath(m_collectiveId, "/members/") + std::to_string(targetId),
+                                                asCreator ? m_founder : m_member);
 
         QCOMPARE(result.status, status);
         const qint64 memberCollective =
@@ -326,13 +375,14 @@ protected:
     void prepare() override
     {
         m_founder = m_server->registerAndLogin(u"fundadora"_s, true);
-        const HttpResult created = m_server->post(
-            "/collectives/", {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}},
-            m_founder);
+        const HttpResult created =
+            m_server->post("/collectives/",
+                           {{u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"password"_s, u"clave graves"_s}}, m_founder);
         QCOMPARE(created.status, 201);
         m_collectiveId = created.object().value(u"id"_s).toInteger();
         m_member = m_server->registerAndLogin(u"miembro"_s);
-        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status, 200);
+        QCOMPARE(m_server->post(collectivePath(m_collectiveId, "/join"), {{u"password"_s, u"clave graves"_s}}, m_member).status,
+                 200);
     }
 
 private:

@@ -86,8 +86,8 @@ private Q_SLOTS:
         const QString token = m_server->loginListener();
         m_hasher->closeGate();
         auto login = std::async(std::launch::async, [this] {
-            return m_server->postFromAnotherClient(
-                "/auth/login", {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, u"equivocada"_s}});
+            return m_server->postFromAnotherClient("/auth/login",
+                                                   {{u"email"_s, u"oyente@sonovela.test"_s}, {u"password"_s, u"equivocada"_s}});
         });
         QVERIFY(m_hasher->waitUntilHeld(1, heldWithin));
 
@@ -121,8 +121,8 @@ private Q_SLOTS:
         std::vector<std::future<HttpResult>> registrations;
         for (int racer = 0; racer < racers; ++racer) {
             registrations.push_back(std::async(std::launch::async, [this, racer] {
-                return m_server->postFromAnotherClient(
-                    "/auth/register", registration(u"gemela"_s, u"gemela%1@example.test"_s.arg(racer)));
+                return m_server->postFromAnotherClient("/auth/register",
+                                                       registration(u"gemela"_s, u"gemela%1@example.test"_s.arg(racer)));
             }));
         }
         // Every registration has passed its checks and is hashing its password when the gate opens.
@@ -135,7 +135,6 @@ private Q_SLOTS:
         std::sort(statuses.begin(), statuses.end());
         QCOMPARE(statuses, (QList<int>{201, 409, 409, 409}));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestServerConcurrency)

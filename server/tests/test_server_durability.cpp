@@ -21,6 +21,7 @@ using Client = harness::JsonClient;
 namespace {
 
 constexpr int rounds = 3;
+constexpr qint64 maxPositionSeconds = 20 * 60;
 const QString listenerPassword = u"oyente-durable"_s;
 const QString djPassword = u"dj-durable-pass"_s;
 
@@ -30,13 +31,12 @@ std::unique_ptr<harness::ServerProcess> startServer(const QString &dataDir)
     QProcessEnvironment environment;
     environment.insert(u"SONOVELA_DEMO_LISTENER_PASSWORD"_s, listenerPassword);
     environment.insert(u"SONOVELA_DEMO_DJ_PASSWORD"_s, djPassword);
-    return std::make_unique<harness::ServerProcess>(QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE), dataDir,
-                                                    environment);
+    return std::make_unique<harness::ServerProcess>(QStringLiteral(SONOVELA_DEMO_SERVER_EXECUTABLE), dataDir, environment);
 }
 
 // A write the server acknowledged, or the one it never answered.
 struct Write {
-    enum Kind { Progress, Completed, Vote, Bio } kind;
+    enum Kind { Progress, Vote, Bio } kind;
     qint64 sessionId = 0;
     qint64 value = 0;
 };
@@ -51,8 +51,8 @@ std::string sessionPath(qint64 sessionId, const char *action)
     return "/users/me/sessions/" + std::to_string(sessionId) + '/' + action;
 }
 
-// One account writing as fast as the server answers: progress saves, profile changes, and votes
-// (after listening to the end where the session is not already pending), until the server is gone.
+// One account writing as fast as the server answers: progress saves, profile changes, and votes on the
+// sessions pending its rating (a completion needs a whole set's time of listening), until the server is gone.
 class Writer {
 public:
     struct Account {
@@ -88,10 +88,10 @@ public:
         for (const QJsonValue &value : discovery.json().toArray()) {
             const QJsonObject session = value.toObject();
             const qint64 id = session.value(u"id"_s).toInteger();
-            if (m_progressSessions.size() < 2 && !pendingIds.contains(id))
+            if (pendingIds.contains(id))
+                m_voteTargets.push_back(id);
+            else if (m_progressSessions.size() < 2)
                 m_progressSessions.append(id);
-            else
-                m_voteTargets.push_back({id, pendingIds.contains(id), session.value(u"duration_ms"_s).toInteger(3'600'000)});
         }
         m_token = token;
         return true;
@@ -104,29 +104,19 @@ public:
         for (qint64 step = m_nextStep; !stop.load(); ++step) {
             m_nextStep = step + 1;
             const qint64 progressSession = m_progressSessions.at(step % m_progressSessions.size());
-            if (!send(client, {Write::Progress, progressSession, 1000 * step}, acknowledgedWrites)
+            // Positions stay within the shortest set.
+            if (!send(client, {Write::Progress, progressSession, 1000 * (1 + step % maxPositionSeconds)}, acknowledgedWrites)
                 || !send(client, {Write::Bio, 0, step}, acknowledgedWrites))
                 return;
             if (m_voteTargets.empty())
                 continue;
-            const VoteTarget target = m_voteTargets.back();
-            if (!target.pending
-                && (!send(client, {Write::Progress, target.id, target.durationMs}, acknowledgedWrites)
-                    || !send(client, {Write::Completed, target.id, 0}, acknowledgedWrites)))
-                return;
-            if (!send(client, {Write::Vote, target.id, 1 + step % 10}, acknowledgedWrites))
+            if (!send(client, {Write::Vote, m_voteTargets.back(), 1 + step % 10}, acknowledgedWrites))
                 return;
             m_voteTargets.pop_back();
         }
     }
 
 private:
-    struct VoteTarget {
-        qint64 id;
-        bool pending;
-        qint64 durationMs;
-    };
-
     bool send(Client &client, const Write &write, std::atomic<int> &acknowledgedWrites)
     {
         Answer answer;
@@ -135,16 +125,14 @@ private:
         case Write::Progress:
             answer = client.post(sessionPath(write.sessionId, "progress"), {{u"progress_ms"_s, write.value}});
             break;
-        case Write::Completed:
-            answer = client.post(sessionPath(write.sessionId, "completed"), QJsonObject());
-            break;
         case Write::Vote:
             expected = 201;
             answer = client.post("/sessions/" + std::to_string(write.sessionId) + "/vote", {{u"stars"_s, write.value}});
             break;
         case Write::Bio:
-            answer = client.put("/profile/me", {{u"bio"_s, bioOfStep(write.value)}, {u"is_dj"_s, m_account.isDj},
-                                                {u"social_links"_s, QJsonValue::Null}});
+            answer = client.put(
+                "/profile/me",
+                {{u"bio"_s, bioOfStep(write.value)}, {u"is_dj"_s, m_account.isDj}, {u"social_links"_s, QJsonValue::Null}});
             break;
         }
         if (answer.status == 0) {
@@ -152,8 +140,7 @@ private:
             return false;
         }
         if (answer.status != expected) {
-            m_fault = u"%1 answered %2: %3"_s.arg(m_account.email).arg(answer.status)
-                          .arg(QString::fromUtf8(answer.body));
+            m_fault = u"%1 answered %2: %3"_s.arg(m_account.email).arg(answer.status).arg(QString::fromUtf8(answer.body));
             return false;
         }
         m_acknowledged.push_back(write);
@@ -164,7 +151,7 @@ private:
     Account m_account;
     QString m_token;
     QList<qint64> m_progressSessions;
-    std::vector<VoteTarget> m_voteTargets;
+    std::vector<qint64> m_voteTargets;
     std::vector<Write> m_acknowledged;
     std::optional<Write> m_unanswered;
     QString m_fault;
@@ -204,7 +191,7 @@ private:
 };
 
 // The last value acknowledged for a key, or none.
-template <typename Match>
+template<typename Match>
 std::optional<qint64> lastAcknowledged(const std::vector<Write> &writes, Match matches)
 {
     std::optional<qint64> last;
@@ -303,15 +290,14 @@ private:
         const std::optional<Write> &unanswered = writer.unanswered();
         // The write cut off by the kill may or may not have landed; every earlier one must have.
         const auto unansweredValue = [&](Write::Kind kind, qint64 sessionId) {
-            return unanswered && unanswered->kind == kind && unanswered->sessionId == sessionId
-                       ? std::optional(unanswered->value)
-                       : std::nullopt;
+            return unanswered && unanswered->kind == kind && unanswered->sessionId == sessionId ? std::optional(unanswered->value)
+                                                                                                : std::nullopt;
         };
 
         const Answer profile = client.get("/profile/me");
         QCOMPARE(profile.status, 200);
-        const std::optional<qint64> bio =
-            lastAcknowledged(acknowledged, [](const Write &write) { return write.kind == Write::Bio; });
+        const std::optional<qint64> bio = lastAcknowledged(acknowledged,
+                                                           [](const Write &write) { return write.kind == Write::Bio; });
         QVERIFY(bio);
         const QString storedBio = profile.json().toObject().value(u"bio"_s).toString();
         const std::optional<qint64> cutOffBio = unansweredValue(Write::Bio, 0);
@@ -329,20 +315,17 @@ private:
             const qint64 stored = byId(started.json().toArray(), sessionId).value(u"progress_ms"_s).toInteger(-1);
             QVERIFY2(stored == *saved || stored == unansweredValue(Write::Progress, sessionId),
                      qPrintable(u"%1: progress of %2 is %3, acknowledged %4"_s.arg(writer.account().email)
-                                    .arg(sessionId).arg(stored).arg(*saved)));
+                                    .arg(sessionId)
+                                    .arg(stored)
+                                    .arg(*saved)));
         }
 
         const Answer discovered = client.get("/users/me/sessions/discovered");
-        const Answer pending = client.get("/users/me/sessions/pending-rating");
         QCOMPARE(discovered.status, 200);
-        QCOMPARE(pending.status, 200);
         for (const Write &write : acknowledged) {
             const QJsonObject voted = byId(discovered.json().toArray(), write.sessionId);
             if (write.kind == Write::Vote)
                 QCOMPARE(voted.value(u"user_given_rating"_s).toInteger(), write.value);
-            // A completion leaves the session waiting for its vote, unless the vote landed too.
-            if (write.kind == Write::Completed)
-                QVERIFY(!voted.isEmpty() || !byId(pending.json().toArray(), write.sessionId).isEmpty());
         }
     }
 };

@@ -1,6 +1,9 @@
 #include "server_test_case.h"
 
 #include <QTest>
+#include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace sonovela::server::testing;
@@ -29,8 +32,8 @@ private Q_SLOTS:
 
         QTest::newRow("saved position") << u"progress"_s << QJsonObject{{u"progress_ms"_s, 95'000}} << true << false;
         QTest::newRow("position zero") << u"progress"_s << QJsonObject{{u"progress_ms"_s, 0}} << false << false;
-        QTest::newRow("left early") << u"interaction"_s
-                                    << QJsonObject{{u"interaction_type"_s, u"started_listening"_s}} << true << false;
+        QTest::newRow("left early") << u"interaction"_s << QJsonObject{{u"interaction_type"_s, u"started_listening"_s}} << true
+                                    << false;
         QTest::newRow("prompted after 20 minutes")
             << u"interaction"_s << QJsonObject{{u"interaction_type"_s, u"pending_rating_prompted"_s}} << false << true;
         QTest::newRow("completed") << u"completed"_s << QJsonObject{} << false << true;
@@ -45,7 +48,7 @@ private Q_SLOTS:
         if (body.value(u"interaction_type"_s) == u"pending_rating_prompted"_s)
             QCOMPARE(streamUrlIssuedAgo(*m_server, m_newcomer, 5, std::chrono::minutes(20)).status, 200);
         if (report == u"completed"_s)
-            listenToTheEnd(5);
+            streamedTheWholeSet(5);
 
         const HttpResult result = m_server->post(reportPath(5, report.toUtf8().constData()), body, m_newcomer);
 
@@ -58,7 +61,7 @@ private Q_SLOTS:
 
     void discoverShowsTheListenersOwnProgress()
     {
-        listenToTheEnd(5);
+        streamedTheWholeSet(5);
         m_server->post(reportPath(5, "completed"), {}, m_newcomer);
         m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, 61'500}}, m_newcomer);
 
@@ -75,7 +78,7 @@ private Q_SLOTS:
     void aCompletedSessionCanBeVoted()
     {
         QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_newcomer).status, 403);
-        listenToTheEnd(5);
+        streamedTheWholeSet(5);
         QCOMPARE(m_server->post(reportPath(5, "completed"), {}, m_newcomer).status, 200);
         QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 8}}, m_newcomer).status, 201);
         QVERIFY(!idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5));
@@ -134,26 +137,36 @@ private Q_SLOTS:
         QCOMPARE(m_server->post(reportPath(started, "interaction"), prompt, listener).status, 200);
     }
 
-    // Completion counts only with a saved position near the end of the session (101 minutes).
-    void completionNeedsAPositionNearTheEnd_data()
+    // Completion counts only once the server handed this listener the session's stream at least as long
+    // ago as the set lasts (101 minutes), less its last minute; a saved position proves nothing.
+    void completionNeedsAStreamIssuedAsLongAgoAsTheSet_data()
     {
-        QTest::addColumn<qint64>("progressMs");
+        QTest::addColumn<qint64>("streamedSession");
+        QTest::addColumn<int>("secondsAgo");
+        QTest::addColumn<qint64>("savedPositionMs");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("nothing saved") << qint64(-1) << 403;
-        QTest::newRow("saved at the start") << qint64(0) << 403;
-        QTest::newRow("half way") << qint64(50LL * 60'000) << 403;
-        QTest::newRow("two minutes before the end") << qint64(99LL * 60'000) << 403;
-        QTest::newRow("within the last minute") << qint64(100LL * 60'000 + 1) << 200;
-        QTest::newRow("at the end") << qint64(101LL * 60'000) << 200;
+        const int setSeconds = 101 * 60;
+        QTest::newRow("never streamed, position at the end") << qint64(0) << 0 << qint64(101LL * 60'000) << 403;
+        QTest::newRow("streamed just now, position at the end") << qint64(5) << 0 << qint64(101LL * 60'000) << 403;
+        QTest::newRow("streamed half the set ago") << qint64(5) << setSeconds / 2 << qint64(-1) << 403;
+        QTest::newRow("streamed a second short of the last minute") << qint64(5) << setSeconds - 61 << qint64(-1) << 403;
+        QTest::newRow("streamed the set less its last minute ago") << qint64(5) << setSeconds - 60 << qint64(-1) << 200;
+        QTest::newRow("streamed the whole set ago, nothing saved") << qint64(5) << setSeconds << qint64(-1) << 200;
+        QTest::newRow("streamed the whole set ago, saved at the start") << qint64(5) << setSeconds << qint64(0) << 200;
+        QTest::newRow("another session streamed long ago") << qint64(6) << 4 * setSeconds << qint64(-1) << 403;
     }
 
-    void completionNeedsAPositionNearTheEnd()
+    void completionNeedsAStreamIssuedAsLongAgoAsTheSet()
     {
-        QFETCH(qint64, progressMs);
+        QFETCH(qint64, streamedSession);
+        QFETCH(int, secondsAgo);
+        QFETCH(qint64, savedPositionMs);
         QFETCH(int, status);
-        if (progressMs >= 0)
-            QCOMPARE(m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, progressMs}}, m_newcomer).status, 200);
+        if (streamedSession != 0)
+            QCOMPARE(streamUrlIssuedAgo(*m_server, m_newcomer, streamedSession, std::chrono::seconds(secondsAgo)).status, 200);
+        if (savedPositionMs >= 0)
+            QCOMPARE(m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, savedPositionMs}}, m_newcomer).status, 200);
 
         const HttpResult result = m_server->post(reportPath(5, "completed"), {}, m_newcomer);
 
@@ -161,6 +174,82 @@ private Q_SLOTS:
         QCOMPARE(result.error().isEmpty(), status == 200);
         QCOMPARE(idsOf(m_server->get("/users/me/sessions/pending-rating", m_newcomer).array()).contains(5), status == 200);
         QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 10}}, m_newcomer).status, status == 200 ? 201 : 403);
+    }
+
+    // The forged road of the attack: no stream, a position at the end, a completion and a vote.
+    void aSavedPositionAloneNeverMakesASessionVotable()
+    {
+        const qint64 durationMs = durationOf(5);
+        QCOMPARE(m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, durationMs}}, m_newcomer).status, 200);
+        QCOMPARE(m_server->post(reportPath(5, "completed"), {}, m_newcomer).status, 403);
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 10}}, m_newcomer).status, 403);
+        QCOMPARE(m_server->get("/sessions/5/details", m_newcomer).status, 403);
+    }
+
+    // The player's road without a prompt: the stream is handed out and played, the set runs to its end by
+    // the server's clock with a progress save every 15 seconds (the access token renewed as the app
+    // renews it), and the completion alone earns the vote. A second account sends the same reports at
+    // the same times but never asked for the stream: refused.
+    void aCompletionAloneEarnsTheVoteOnThePlayersRoad()
+    {
+        Listener player = signedUp(u"escucha_entera"_s);
+        Listener forger = signedUp(u"sin_escuchar"_s);
+        const qint64 durationMs = durationOf(5);
+        const HttpResult grant = m_server->get("/sessions/stream_url/" + driveFileIdOf(*m_server, player.access, 5).toStdString(),
+                                               player.access);
+        QCOMPARE(grant.status, 200);
+        const QUrl stream(grant.object().value(u"stream_url"_s).toString());
+        QCOMPARE(m_server->getWithHeaders(stream.path().toStdString(), {{"Range", "bytes=0-4095"}}).status, 206);
+
+        const QJsonObject started{{u"interaction_type"_s, u"started_listening"_s}};
+        for (Listener *listener : {&player, &forger})
+            QCOMPARE(m_server->post(reportPath(5, "interaction"), started, listener->access).status, 200);
+        for (qint64 position = 15'000; position < durationMs + 15'000; position += 15'000) {
+            m_server->clock().advance(std::chrono::seconds(15));
+            for (Listener *listener : {&player, &forger}) {
+                if (position % 45'000 == 0)
+                    renew(*listener);
+                const QJsonObject save{{u"progress_ms"_s, std::min(position, durationMs)}};
+                QCOMPARE(m_server->post(reportPath(5, "progress"), save, listener->access).status, 200);
+            }
+        }
+
+        QCOMPARE(m_server->post(reportPath(5, "completed"), {}, forger.access).status, 403);
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 10}}, forger.access).status, 403);
+        QCOMPARE(m_server->post(reportPath(5, "completed"), {}, player.access).status, 200);
+        QVERIFY(idsOf(m_server->get("/users/me/sessions/pending-rating", player.access).array()).contains(5));
+        QCOMPARE(m_server->post("/sessions/5/vote", {{u"stars"_s, 9}}, player.access).status, 201);
+        const HttpResult details = m_server->get("/sessions/5/details", player.access);
+        QCOMPARE(details.status, 200);
+        QVERIFY(!details.object().value(u"title"_s).toString().isEmpty());
+        QCOMPARE(m_server->get("/sessions/5/details", forger.access).status, 403);
+    }
+
+    // A listener may skip ahead, so any position within the set is kept as the resume point; none beyond it.
+    void positionsAreAcceptedUpToTheSetsLength_data()
+    {
+        QTest::addColumn<qint64>("beyondTheEndMs");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("at the start") << qint64(-101LL * 60'000) << 200;
+        QTest::newRow("skipped to the last second") << qint64(-1000) << 200;
+        QTest::newRow("at the end") << qint64(0) << 200;
+        QTest::newRow("a millisecond past the end") << qint64(1) << 400;
+        QTest::newRow("a day") << qint64(24LL * 3600'000 - 101LL * 60'000) << 400;
+    }
+
+    void positionsAreAcceptedUpToTheSetsLength()
+    {
+        QFETCH(qint64, beyondTheEndMs);
+        QFETCH(int, status);
+        const qint64 positionMs = durationOf(5) + beyondTheEndMs;
+
+        const HttpResult result = m_server->post(reportPath(5, "progress"), {{u"progress_ms"_s, positionMs}}, m_newcomer);
+
+        QCOMPARE(result.status, status);
+        const QJsonArray discovery = m_server->get("/sessions", m_newcomer).array();
+        const QJsonValue saved = discovery.at(idsOf(discovery).indexOf(5)).toObject().value(u"progress_ms"_s);
+        QCOMPARE(saved.isNull() ? qint64(-1) : saved.toInteger(), status == 200 ? positionMs : qint64(-1));
     }
 
     void refusedReports_data()
@@ -171,14 +260,13 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("unknown interaction") << false << qint64(5) << u"interaction"_s
-                                             << QJsonObject{{u"interaction_type"_s, u"liked"_s}} << 400;
-        QTest::newRow("interaction as number") << false << qint64(5) << u"interaction"_s
-                                               << QJsonObject{{u"interaction_type"_s, 1}} << 400;
-        QTest::newRow("negative position") << false << qint64(5) << u"progress"_s
-                                           << QJsonObject{{u"progress_ms"_s, -1}} << 400;
-        QTest::newRow("position as text") << false << qint64(5) << u"progress"_s
-                                          << QJsonObject{{u"progress_ms"_s, u"1000"_s}} << 400;
+        QTest::newRow("unknown interaction")
+            << false << qint64(5) << u"interaction"_s << QJsonObject{{u"interaction_type"_s, u"liked"_s}} << 400;
+        QTest::newRow("interaction as number")
+            << false << qint64(5) << u"interaction"_s << QJsonObject{{u"interaction_type"_s, 1}} << 400;
+        QTest::newRow("negative position") << false << qint64(5) << u"progress"_s << QJsonObject{{u"progress_ms"_s, -1}} << 400;
+        QTest::newRow("position as text") << false << qint64(5) << u"progress"_s << QJsonObject{{u"progress_ms"_s, u"1000"_s}}
+                                          << 400;
         QTest::newRow("missing position") << false << qint64(5) << u"progress"_s << QJsonObject{} << 400;
         QTest::newRow("unknown session") << false << qint64(4242) << u"completed"_s << QJsonObject{} << 404;
         QTest::newRow("the DJ's own session") << true << ownSession << u"completed"_s << QJsonObject{} << 403;
@@ -207,13 +295,37 @@ protected:
     void prepare() override { m_newcomer = m_server->registerAndLogin(u"escucha"_s); }
 
 private:
-    // Saves the position at the session's last millisecond, as a player that played it through.
-    void listenToTheEnd(qint64 sessionId)
+    struct Listener {
+        QString access;
+        QString refresh;
+    };
+
+    Listener signedUp(const QString &username)
+    {
+        const QString access = m_server->registerAndLogin(username);
+        return {access, m_server->lastRefreshToken()};
+    }
+
+    // As the app does before its access token runs out.
+    void renew(Listener &listener)
+    {
+        const HttpResult renewed = m_server->post("/auth/refresh", {}, listener.refresh);
+        QCOMPARE(renewed.status, 200);
+        listener.access = renewed.object().value(u"access_token"_s).toString();
+    }
+
+    qint64 durationOf(qint64 sessionId)
     {
         const QJsonArray discovery = m_server->get("/sessions", m_newcomer).array();
-        const qint64 durationMs = discovery.at(idsOf(discovery).indexOf(sessionId)).toObject().value(u"duration_ms"_s).toInteger();
+        return discovery.at(idsOf(discovery).indexOf(sessionId)).toObject().value(u"duration_ms"_s).toInteger();
+    }
+
+    // The player was handed the session's stream as long ago as the set lasts, and played it through.
+    void streamedTheWholeSet(qint64 sessionId)
+    {
+        const qint64 durationMs = durationOf(sessionId);
         QVERIFY(durationMs > 0);
-        QCOMPARE(m_server->post(reportPath(sessionId, "progress"), {{u"progress_ms"_s, durationMs}}, m_newcomer).status, 200);
+        QCOMPARE(streamUrlIssuedAgo(*m_server, m_newcomer, sessionId, std::chrono::seconds(durationMs / 1000 + 1)).status, 200);
     }
 
     QString m_newcomer;

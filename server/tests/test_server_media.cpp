@@ -71,6 +71,7 @@ private Q_SLOTS:
         QTest::addColumn<std::string>("rangeText");
         QTest::newRow("starts at the end") << std::to_string(demo05Bytes) + "-";
         QTest::newRow("starts past the end") << std::to_string(demo05Bytes + 100) + "-" + std::to_string(demo05Bytes + 200);
+        QTest::newRow("the last no bytes") << std::string("-0");
     }
 
     void unsatisfiableRanges()
@@ -124,6 +125,7 @@ private Q_SLOTS:
         QTest::newRow("letters") << std::string("bytes=a-b");
         QTest::newRow("backwards") << std::string("bytes=5-3");
         QTest::newRow("no numbers") << std::string("bytes=abc");
+        QTest::newRow("a dash alone") << std::string("bytes=-");
     }
 
     void invalidRangesAreIgnored()
@@ -245,8 +247,12 @@ private Q_SLOTS:
         else if (kind == u"unknown route")
             path = "/no/such/route";
         else if (kind == u"picture")
-            path = m_server->get("/profile/me", m_listener).object().value(u"profile_picture_url"_s).toString()
-                       .mid(m_server->baseUrl().size()).toStdString();
+            path = m_server->get("/profile/me", m_listener)
+                       .object()
+                       .value(u"profile_picture_url"_s)
+                       .toString()
+                       .mid(m_server->baseUrl().size())
+                       .toStdString();
         else if (kind == u"medal")
             path = "/media/achievements/1.svg";
         else if (kind == u"audio")
@@ -294,7 +300,6 @@ private:
         const QString url = result.object().value(u"stream_url"_s).toString();
         return url.mid(m_server->baseUrl().size()).toStdString();
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestServerMedia)

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(int, callers);
 
         GatedHasher inner;
-        const BoundedPasswordHasher bounded(inner, slots);
+        const BoundedPasswordHasher bounded(inner, slots, callers);
         std::vector<std::future<bool>> results;
         for (int caller = 0; caller < callers; ++caller) {
             results.push_back(std::async(std::launch::async, [&bounded, caller] {
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void aCallThatThrowsGivesItsSlotBack()
     {
         GatedHasher inner;
-        const BoundedPasswordHasher bounded(inner, 1);
+        const BoundedPasswordHasher bounded(inner, 1, 1);
         inner.letOneThrough();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, bounded.hash(u"boom"_s));
         std::future<QString> next = std::async(std::launch::async, [&bounded] { return bounded.hash(u"otra"_s); });

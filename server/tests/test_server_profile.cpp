@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -86,23 +89,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
 
         QTest::newRow("drive link") << true << std::string("/profile/me/dj/drive-link")
-                                    << QJsonObject{{u"drive_folder_link"_s, u"https://drive.google.com/drive/folders/abc_123?usp=sharing"_s}} << 200;
-        QTest::newRow("drive link by id query") << true << std::string("/profile/me/dj/drive-link")
-                                                << QJsonObject{{u"drive_folder_link"_s, u"https://drive.google.com/open?id=abc-9"_s}} << 200;
+                                    << QJsonObject{{u"drive_folder_link"_s,
+                                                    u"https://drive.google.com/drive/folders/abc_123?usp=sharing"_s}}
+                                    << 200;
+        QTest::newRow("drive link by id query")
+            << true << std::string("/profile/me/dj/drive-link")
+            << QJsonObject{{u"drive_folder_link"_s, u"https://drive.google.com/open?id=abc-9"_s}} << 200;
         QTest::newRow("drive link cleared") << true << std::string("/profile/me/dj/drive-link")
                                             << QJsonObject{{u"drive_folder_link"_s, QJsonValue::Null}} << 200;
         QTest::newRow("path escape") << true << std::string("/profile/me/dj/drive-link")
-                                     << QJsonObject{{u"drive_folder_link"_s, u"https://drive.google.com/drive/folders/../etc"_s}} << 400;
+                                     << QJsonObject{{u"drive_folder_link"_s, u"https://drive.google.com/drive/folders/../etc"_s}}
+                                     << 400;
         QTest::newRow("not a link") << true << std::string("/profile/me/dj/drive-link")
                                     << QJsonObject{{u"drive_folder_link"_s, u"mi carpeta"_s}} << 400;
-        QTest::newRow("drive link by a listener") << false << std::string("/profile/me/dj/drive-link")
-                                                  << QJsonObject{{u"drive_folder_link"_s, u"abc"_s}} << 403;
+        QTest::newRow("drive link by a listener")
+            << false << std::string("/profile/me/dj/drive-link") << QJsonObject{{u"drive_folder_link"_s, u"abc"_s}} << 403;
         QTest::newRow("rating visibility") << true << std::string("/profile/me/dj/settings/rating-visibility")
                                            << QJsonObject{{u"is_public"_s, false}} << 200;
-        QTest::newRow("rating visibility by a listener") << false << std::string("/profile/me/dj/settings/rating-visibility")
-                                                         << QJsonObject{{u"is_public"_s, false}} << 403;
-        QTest::newRow("rating visibility as text") << true << std::string("/profile/me/dj/settings/rating-visibility")
-                                                   << QJsonObject{{u"is_public"_s, u"no"_s}} << 400;
+        QTest::newRow("rating visibility by a listener")
+            << false << std::string("/profile/me/dj/settings/rating-visibility") << QJsonObject{{u"is_public"_s, false}} << 403;
+        QTest::newRow("rating visibility as text")
+            << true << std::string("/profile/me/dj/settings/rating-visibility") << QJsonObject{{u"is_public"_s, u"no"_s}} << 400;
     }
 
     void djSettings()
@@ -180,24 +187,27 @@ private Q_SLOTS:
         QVERIFY(synced.value(u"genre"_s).isNull());
     }
 
-    // The demo DJ's folder is theirs, however another DJ spells its link, and stays theirs after they unlink it.
+    // The demo DJ's folder is theirs, however another DJ spells its link, and stays theirs after they
+    // unlink it once they imported sets from it.
     void aFolderHeldByAnotherDjIsRefused_data()
     {
-        QTest::addColumn<bool>("unlinkedFirst");
+        QTest::addColumn<bool>("importedThenUnlinked");
         QTest::addColumn<QString>("link");
 
         QTest::newRow("folder link") << false << u"https://drive.google.com/drive/folders/sonovela-demo-dj"_s;
         QTest::newRow("open link") << false << u"https://drive.google.com/open?id=sonovela-demo-dj"_s;
         QTest::newRow("bare id") << false << u"sonovela-demo-dj"_s;
-        QTest::newRow("after its DJ unlinked it") << true << u"sonovela-demo-dj"_s;
+        QTest::newRow("unlinked after importing from it") << true << u"sonovela-demo-dj"_s;
     }
 
     void aFolderHeldByAnotherDjIsRefused()
     {
-        QFETCH(bool, unlinkedFirst);
+        QFETCH(bool, importedThenUnlinked);
         QFETCH(QString, link);
-        if (unlinkedFirst)
+        if (importedThenUnlinked) {
+            QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
             QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, QJsonValue::Null}}, m_dj).status, 200);
+        }
         const QString other = m_server->registerAndLogin(u"dj_copion"_s, true);
 
         const HttpResult result = m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, link}}, other);
@@ -207,10 +217,35 @@ private Q_SLOTS:
         QVERIFY(m_server->get("/profile/me", other).object().value(u"drive_folder_link"_s).isNull());
         QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, other).status, 400);
         QVERIFY(m_server->get("/profile/me/dj/my-sessions", other).array().isEmpty());
-        // Its own DJ links it again and imports from it.
+        // Its own DJ links it again and finds its three sets there.
         const QString own = u"https://drive.google.com/drive/folders/sonovela-demo-dj"_s;
         QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, own}}, m_dj).status, 200);
-        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
+        const QJsonObject synced = m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object();
+        QCOMPARE(synced.value(u"imported"_s).toInt() + synced.value(u"already_present"_s).toInt(), 3);
+    }
+
+    // A folder that its DJ unlinks without having imported from it, or moves away from, is free again:
+    // the demo drive cannot prove who owns a folder, so a claim must not outlive its use.
+    void anUnlinkedFolderWithNothingImportedIsReleased_data()
+    {
+        QTest::addColumn<QJsonValue>("demoDjsNewLink");
+        QTest::newRow("unlinked") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("linked to another folder") << QJsonValue(u"otra-carpeta"_s);
+    }
+
+    void anUnlinkedFolderWithNothingImportedIsReleased()
+    {
+        QFETCH(QJsonValue, demoDjsNewLink);
+        QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, demoDjsNewLink}}, m_dj).status, 200);
+        const QString other = m_server->registerAndLogin(u"dj_nuevo"_s, true);
+
+        QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, u"sonovela-demo-dj"_s}}, other).status,
+                 200);
+
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, other).object().value(u"imported"_s).toInt(), 3);
+        // Now the folder is the other DJ's, and stays so: they imported from it.
+        QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, QJsonValue::Null}}, other).status, 200);
+        QCOMPARE(m_server->put("/profile/me/dj/drive-link", {{u"drive_folder_link"_s, u"sonovela-demo-dj"_s}}, m_dj).status, 409);
     }
 
     // A link stored before folders had owners still imports only from a folder of one's own.
@@ -247,6 +282,81 @@ private Q_SLOTS:
         for (const qint64 id : synced)
             QVERIFY2(id > (qint64(1) << 32) && id < (qint64(1) << 53), QByteArray::number(id));
         QVERIFY(synced[1] - synced[0] > 1 && synced[2] - synced[1] > 1);
+    }
+
+    // Synchronised sets are numbered like the seeded ones, with a short number: never their random id,
+    // which is 16 digits long. A number is drawn among the free ones, so it follows neither the DJ nor the
+    // order of import. Every list shows a session under the same number.
+    void synchronisedSessionsGetShortPlaceholderNumbers()
+    {
+        const QList<qint64> seeded = idsOf(m_server->get("/sessions", m_listener).array());
+        QCOMPARE(m_server->post("/profile/me/dj/sync-sessions", {}, m_dj).object().value(u"imported"_s).toInt(), 3);
+        const QJsonArray discovery = m_server->get("/sessions", m_listener).array();
+        QCOMPARE(discovery.size(), seeded.size() + 3);
+
+        const QRegularExpression placeholder(uR"(^Sesión misteriosa #([1-9][0-9]*)$)"_s);
+        QSet<qint64> numbers;
+        qint64 syncedId = 0;
+        for (const QJsonValue &value : discovery) {
+            const qint64 id = value[u"id"_s].toInteger();
+            const QString title = value[u"placeholder_title"_s].toString();
+            const QRegularExpressionMatch match = placeholder.match(title);
+            QVERIFY2(match.hasMatch(), qPrintable(title));
+            const qint64 number = match.captured(1).toLongLong();
+            QVERIFY2(!numbers.contains(number), qPrintable(title));
+            numbers.insert(number);
+            if (seeded.contains(id)) {
+                QCOMPARE(number, id);
+            } else {
+                QVERIFY2(number < 1000, qPrintable(title));
+                syncedId = id;
+            }
+        }
+
+        QCOMPARE(m_server
+                     ->post("/users/me/sessions/" + std::to_string(syncedId) + "/interaction",
+                            {{u"interaction_type"_s, u"started_listening"_s}}, m_listener)
+                     .status,
+                 200);
+        const QJsonArray started = m_server->get("/users/me/sessions/started", m_listener).array();
+        const QJsonObject startedSession = started.at(idsOf(started).indexOf(syncedId)).toObject();
+        QCOMPARE(startedSession[u"placeholder_title"_s],
+                 discovery.at(idsOf(discovery).indexOf(syncedId))[u"placeholder_title"_s]);
+    }
+
+    // A database from before placeholder numbers: its seeded sets keep the numbers they showed, and the
+    // sets synchronised before get numbers of their own past them.
+    void placeholderNumbersComeToAnOlderDatabase()
+    {
+        QTemporaryDir dataDir;
+        const auto inDataDir = [&dataDir](sonovela::server::ServerConfig &config) { config.dataDir = dataDir.path(); };
+        QList<qint64> seeded;
+        {
+            TestServer older(inDataDir);
+            seeded = idsOf(older.get("/sessions", older.loginListener()).array());
+            QCOMPARE(older.post("/profile/me/dj/sync-sessions", {}, older.loginDj()).status, 200);
+        }
+        {
+            sonovela::server::Database db(dataDir.path() + u"/sonovela-demo.sqlite"_s);
+            db.executeScript("DROP INDEX sessions_by_placeholder_number; ALTER TABLE sessions DROP COLUMN placeholder_number; "
+                             "PRAGMA user_version = 4;");
+        }
+
+        TestServer migrated(inDataDir);
+        const QJsonArray discovery = migrated.get("/sessions", migrated.loginListener()).array();
+
+        QCOMPARE(discovery.size(), seeded.size() + 3);
+        QList<qint64> syncedNumbers;
+        for (const QJsonValue &session : discovery) {
+            const qint64 id = session[u"id"_s].toInteger();
+            const qint64 number = session[u"placeholder_title"_s].toString().section(u'#', 1).toLongLong();
+            if (seeded.contains(id))
+                QCOMPARE(number, id);
+            else
+                syncedNumbers.append(number);
+        }
+        std::sort(syncedNumbers.begin(), syncedNumbers.end());
+        QCOMPARE(syncedNumbers, (QList<qint64>{1001, 1002, 1003}));
     }
 
     void synchronisationRefusals_data()
@@ -286,12 +396,17 @@ private Q_SLOTS:
         QTest::newRow("jpeg") << jpegBytes << 200 << QByteArray("image/jpeg");
         QTest::newRow("gif") << QByteArray("GIF89a....") << 400 << QByteArray();
         // Only the first bytes of a picture: a browser that sniffs would read the rest as a page.
-        QTest::newRow("png signature, then html") << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("<html><script>alert(1)</script>")
-                                                  << 400 << QByteArray();
-        QTest::newRow("jpeg signature, then text") << QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, 'j') << 400 << QByteArray();
+        QTest::newRow("png signature, then html")
+            << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("<html><script>alert(1)</script>") << 400 << QByteArray();
+        QTest::newRow("jpeg signature, then text")
+            << QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, 'j') << 400 << QByteArray();
         QTest::newRow("png cut short") << pngBytes.left(pngBytes.size() / 2) << 400 << QByteArray();
         QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << 400 << QByteArray();
         QTest::newRow("png over 5 MB") << pngBytes + QByteArray(5 * 1024 * 1024, 'x') << 413 << QByteArray();
+        // Small files of huge pictures cost their full size to decode: the size is read from the header first.
+        QTest::newRow("png 4096 pixels wide") << encodedPicture("PNG", QSize(4096, 8)) << 200 << QByteArray("image/png");
+        QTest::newRow("png 4097 pixels wide") << encodedPicture("PNG", QSize(4097, 8)) << 400 << QByteArray();
+        QTest::newRow("jpeg 5000 pixels high") << encodedPicture("JPEG", QSize(8, 5000)) << 400 << QByteArray();
     }
 
     void pictureUploads()

@@ -205,8 +205,7 @@ private Q_SLOTS:
         QTest::newRow("already voted") << qint64(4) << QJsonValue(7) << 409 << u"Ya has votado esta sesión."_s;
         QTest::newRow("unknown session") << qint64(9999) << QJsonValue(7) << 404 << u"Sesión no encontrada."_s;
         QTest::newRow("zero stars") << qint64(3) << QJsonValue(0) << 400 << u"El campo \"stars\" debe estar entre 1 y 10."_s;
-        QTest::newRow("eleven stars") << qint64(3) << QJsonValue(11) << 400
-                                      << u"El campo \"stars\" debe estar entre 1 y 10."_s;
+        QTest::newRow("eleven stars") << qint64(3) << QJsonValue(11) << 400 << u"El campo \"stars\" debe estar entre 1 y 10."_s;
         QTest::newRow("stars as text") << qint64(3) << QJsonValue(u"7"_s) << 400
                                        << u"El campo \"stars\" debe ser un número entero."_s;
         QTest::newRow("fractional stars") << qint64(3) << QJsonValue(7.5) << 400
@@ -312,8 +311,8 @@ private Q_SLOTS:
         QFETCH(bool, signedIn);
         QFETCH(int, status);
 
-        const HttpResult result =
-            m_server->get("/sessions/stream_url/" + driveFileId.toStdString(), signedIn ? m_listener : QString());
+        const HttpResult result = m_server->get("/sessions/stream_url/" + driveFileId.toStdString(),
+                                                signedIn ? m_listener : QString());
 
         QCOMPARE(result.status, status);
         if (status == 200) {

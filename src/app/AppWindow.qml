@@ -5,6 +5,8 @@ import Sonovela
 
 // The frame of both root views: the dark theme and its defaults for every control inside.
 ApplicationWindow {
+    id: appWindow
+
     // Desktop-sized at first; pages keep a reading width of their own when it grows.
     width: 1000
     height: 700
@@ -25,6 +27,12 @@ ApplicationWindow {
     // Popups outside the page layer (the toolkit's own, choosing a file among them) take an opaque
     // colour; with the pages' transparent one they would show the page through them.
     Material.background: AppTheme.cardColor
+
+    // The services learn whether this window is the active one: pictures that only move for the
+    // eye hold still otherwise.
+    WindowActivity {
+        window: appWindow
+    }
 
     Item {
         id: pageLayer

@@ -9,7 +9,7 @@ AnimatedGradientBackground {
         Column {
             anchors.centerIn: parent
             width: parent.width - 48
-            spacing: 16
+            spacing: AppTheme.spacingL
 
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter

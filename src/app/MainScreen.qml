@@ -34,9 +34,11 @@ AnimatedGradientBackground {
         }
     }
 
+    // Nothing inside takes the keyboard by itself: the screen keeps it for Space until Tab moves on.
     Page {
         anchors.fill: parent
-        focus: true
+        // Only a frame: the tab's own page is heard by its title.
+        Accessible.ignored: true
 
         ColumnLayout {
             anchors.fill: parent
@@ -48,7 +50,6 @@ AnimatedGradientBackground {
                 objectName: "tabContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                focus: true
                 sourceComponent: root.tabs[root.selectedTab].screen
             }
 
@@ -60,14 +61,16 @@ AnimatedGradientBackground {
                 active: root.showsMiniPlayer
                 sourceComponent: MiniPlayer {}
             }
-        }
 
-        footer: NavigationBar {
-            id: navigationBar
-            objectName: "navigationBar"
-            tabs: root.tabs
-            currentIndex: root.selectedTab
-            onTabTapped: index => root.selectedTab = index
+            // Last in the layout, so Tab reaches it after the page and the mini player, in reading order.
+            NavigationBar {
+                id: navigationBar
+                objectName: "navigationBar"
+                Layout.fillWidth: true
+                tabs: root.tabs
+                currentIndex: root.selectedTab
+                onTabTapped: index => root.selectedTab = index
+            }
         }
     }
 

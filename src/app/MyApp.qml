@@ -11,7 +11,6 @@ AppWindow {
 
     title: "Sonovela"
 
-    onActiveChanged: desktop.setActive(active)
     // Closing the window quits the normal way: playback stops and its position is saved first.
     onClosing: close => {
         if (!desktop.mayClose) {
@@ -26,7 +25,6 @@ AppWindow {
         // How the window was last shown, so bringing it back from the task bar keeps it maximised.
         property int shownVisibility: Window.Windowed
 
-        Component.onCompleted: setActive(window.active)
         onRaiseRequested: {
             if (window.visibility === Window.Minimized || window.visibility === Window.Hidden)
                 window.visibility = shownVisibility;
@@ -45,18 +43,61 @@ AppWindow {
         onActivated: desktop.quit()
     }
 
+    // The control that last had the keyboard on each page (or the mini player under it), by the
+    // page's place in the stack. Moves while pages slide are the stack's own, not the user's: an
+    // uncovered page takes the keyboard back to its own last control, wherever the user had it.
+    property var focusByPage: []
+    onActiveFocusItemChanged: {
+        const page = stack.currentItem;
+        if (page && !stack.busy && activeFocusItem && (isWithin(activeFocusItem, page) || isWithin(activeFocusItem, pagePlayer)))
+            focusByPage[page.StackView.index] = activeFocusItem;
+    }
+
+    function isWithin(item, ancestor) {
+        for (let current = item; current; current = current.parent)
+            if (current === ancestor)
+                return true;
+        return false;
+    }
+
+    // The page on top takes the keyboard: an uncovered page gives it back to the control that had
+    // it; a page just opened starts at its first control, unless it focuses one of its own or keeps
+    // the keyboard itself (takesKeyboard: the full player's Space and arrows).
+    function focusCurrentPage() {
+        const page = stack.currentItem;
+        if (!page)
+            return;
+        const remembered = focusByPage[page.StackView.index];
+        if (remembered && remembered.visible && (isWithin(remembered, page) || isWithin(remembered, pagePlayer))) {
+            remembered.forceActiveFocus();
+            return;
+        }
+        page.forceActiveFocus();
+        if (page.StackView.index === 0 || page.takesKeyboard === true || (activeFocusItem && activeFocusItem.activeFocusOnTab))
+            return;
+        const first = page.nextItemInFocusChain(true);
+        if (first && isWithin(first, page))
+            first.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     AuthGate {
         id: gate
         // Pages pushed over the old home belong to it and go with it.
         onHomeChanged: stack.pop(null, StackView.Immediate)
     }
 
+    NowPlayingViewModel {
+        id: nowPlaying
+    }
+
     StackView {
         id: stack
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: pagePlayer.top
         focus: true
-        // The page on top takes the keyboard, also when it is uncovered by a pop.
-        onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
+        onCurrentItemChanged: if (currentItem) Qt.callLater(window.focusCurrentPage)
         // Escape, Alt+Left and the back keys close the top pushed page; keys a page keeps for itself
         // (an open dialog, a field) never reach here.
         Keys.onPressed: event => {
@@ -66,12 +107,29 @@ AppWindow {
                 event.accepted = navigatorHost.goBack();
         }
         initialItem: Loader {
+            id: homeLoader
             objectName: "homeLoader"
             focus: true
             sourceComponent: gate.home === AuthGate.Main ? mainHome
                            : gate.home === AuthGate.Login ? loginHome
                            : loadingHome
         }
+    }
+
+    // Pages opened over the main screen keep the mini player at their foot, after their own controls
+    // in the Tab order (the main screen shows its own above its tab bar). It stays built while a
+    // session is current, so the keyboard can come back to it when the full player, which covers
+    // it (hidesMiniPlayer), closes. It shows once the main screen has slid away.
+    Loader {
+        id: pagePlayer
+        objectName: "pagePlayerSlot"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: visible ? implicitHeight : 0
+        active: gate.home === AuthGate.Main && nowPlaying.hasSession
+        visible: active && !homeLoader.visible && stack.currentItem !== null && stack.currentItem.hidesMiniPlayer !== true
+        sourceComponent: MiniPlayer {}
     }
 
     Component {
@@ -90,7 +148,9 @@ AppWindow {
     }
     Component {
         id: mainHome
-        MainScreen {}
+        MainScreen {
+            focus: true
+        }
     }
 
     // The mouse's back button, wherever the pointer is: above the pages, which would take the
@@ -111,6 +171,6 @@ AppWindow {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         bottomInset: stack.depth === 1 && stack.currentItem && stack.currentItem.item && stack.currentItem.item.snackBarInset !== undefined
-                     ? stack.currentItem.item.snackBarInset : 0
+                     ? stack.currentItem.item.snackBarInset : pagePlayer.height
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -26,7 +28,9 @@ Rectangle {
         Repeater {
             model: bar.tabs
 
-            ItemDelegate {
+            // A tab button, so screen readers hear a tab and whether it is selected: Qt 6.4 gives an
+            // item delegate the list-item role whatever QML sets.
+            TabButton {
                 id: tab
 
                 required property var modelData
@@ -39,7 +43,8 @@ Rectangle {
                 Layout.fillHeight: true
                 padding: 0
                 focusPolicy: Qt.TabFocus
-                Accessible.role: Accessible.PageTab
+                // The bar's selection follows currentIndex, not the button's own check.
+                checkable: false
                 Accessible.name: modelData.label
                 Accessible.selected: selected
                 onClicked: bar.tabTapped(index)
@@ -47,7 +52,7 @@ Rectangle {
                 contentItem: Item {
                     Column {
                         anchors.centerIn: parent
-                        spacing: 2
+                        spacing: AppTheme.spacingXxs
 
                         MaterialIcon {
                             objectName: "tabIcon"

@@ -36,4 +36,15 @@ NavigatorBridge {
     }
     onPopRequested: stack.pop()
     onPopToFirstRequested: stack.pop(null)
+
+    // However a page closes (its back arrow, a key, a request), the title bar under it waits a moment.
+    property int shownDepth: 1 // the home page; no binding, the handler below keeps it
+    readonly property Connections depthWatch: Connections {
+        target: host.stack
+        function onDepthChanged() {
+            if (host.stack.depth < host.shownDepth)
+                host.notePageClosed();
+            host.shownDepth = host.stack.depth;
+        }
+    }
 }

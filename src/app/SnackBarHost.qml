@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Sonovela
 
-// Renders the app-wide snack bars at the bottom of the window, above the current screen's bars.
+// Renders the app-wide snack bars floating above the bottom of the window and the current
+// screen's bars, centred and no wider than a reading line, so the buttons beside them stay free.
 Item {
     id: host
 
     property real bottomInset: 0
 
-    height: bar.height + bottomInset
+    height: bar.height + AppTheme.snackBarMargin + bottomInset
 
     SnackBarQueue {
         id: queue
@@ -17,9 +18,11 @@ Item {
     Rectangle {
         id: bar
         objectName: "snackBar"
-        width: parent.width
+        width: Math.min(parent.width - 2 * AppTheme.snackBarMargin, AppTheme.snackBarMaxWidth)
         height: message.implicitHeight + 28
-        y: queue.shown ? 0 : height + host.bottomInset
+        x: (parent.width - width) / 2
+        y: queue.shown ? 0 : host.height
+        radius: AppTheme.snackBarRadius
         opacity: queue.shown ? 1 : 0
         color: queue.kind === Messenger.Success ? AppTheme.snackSuccess
              : queue.kind === Messenger.Failure ? AppTheme.snackFailure
@@ -34,8 +37,8 @@ Item {
         Label {
             id: message
             anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
+            anchors.leftMargin: AppTheme.spacingL
+            anchors.rightMargin: AppTheme.spacingL
             verticalAlignment: Text.AlignVCenter
             text: queue.text
             color: queue.kind === Messenger.Default ? AppTheme.snackDefaultText : AppTheme.snackText

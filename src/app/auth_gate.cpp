@@ -1,5 +1,7 @@
 #include "app/auth_gate.h"
 
+#include "services/sign_in_retry.h"
+
 namespace sonovela {
 
 AuthGate::Home AuthGate::homeFor(AuthStatus status)
@@ -19,6 +21,8 @@ AuthGate::Home AuthGate::homeFor(AuthStatus status)
 void AuthGate::start()
 {
     m_auth = &container().read(authStateProvider);
+    // Signs in by itself once a server that was not there at start-up answers.
+    container().read(signInRetryProvider);
     connect(m_auth, &StateNotifierBase::stateChanged, this, &AuthGate::update);
     update();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/view_model.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QtQmlIntegration>
 
 namespace sonovela {
 
 // Chooses the root screen from the authentication status.
-class AuthGate : public ViewModel {
+class AuthGate : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Home home READ home NOTIFY homeChanged)

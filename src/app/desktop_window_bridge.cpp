@@ -7,19 +7,12 @@ namespace sonovela {
 
 void DesktopWindowBridge::start()
 {
-    m_window = &container().read(desktopWindowProvider);
     m_quit = &container().read(orderlyQuitProvider);
-    connect(m_window, &DesktopWindow::raiseRequested, this, &DesktopWindowBridge::raiseRequested);
+    connect(&container().read(desktopWindowProvider), &DesktopWindow::raiseRequested, this, &DesktopWindowBridge::raiseRequested);
     connect(m_quit, &OrderlyQuit::readyToQuit, this, [this] {
         m_mayClose = true;
         Q_EMIT mayCloseChanged();
     });
-}
-
-void DesktopWindowBridge::setActive(bool active)
-{
-    if (m_window)
-        m_window->setActive(active);
 }
 
 void DesktopWindowBridge::quit()

@@ -6,12 +6,11 @@
 
 namespace sonovela {
 
-class DesktopWindow;
 class OrderlyQuit;
 
-// Joins the root window to the desktop services: tells them whether the window is active, carries
-// out their requests to bring it forward, and quits the normal way (Ctrl+Q, closing the window).
-class DesktopWindowBridge : public ViewModel {
+// Joins the root window to the desktop services: carries out their requests to bring it forward,
+// and quits the normal way (Ctrl+Q, closing the window).
+class DesktopWindowBridge : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // True once playback has stopped and its reports went out: the window may close now.
@@ -21,7 +20,6 @@ public:
 
     bool mayClose() const { return m_mayClose; }
 
-    Q_INVOKABLE void setActive(bool active);
     Q_INVOKABLE void quit();
 
 Q_SIGNALS:
@@ -32,7 +30,6 @@ protected:
     void start() override;
 
 private:
-    DesktopWindow *m_window = nullptr;
     OrderlyQuit *m_quit = nullptr;
     bool m_mayClose = false;
 };

@@ -1,7 +1,7 @@
 #include "app/first_screen_preparation.h"
 
 #include "core/core_providers.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/session_queries.h"
 
 namespace sonovela {

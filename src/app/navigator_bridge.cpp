@@ -1,6 +1,7 @@
 #include "app/navigator_bridge.h"
 
 #include "core/core_providers.h"
+#include "widgets/title_bar_guard.h"
 
 namespace sonovela {
 
@@ -10,6 +11,11 @@ void NavigatorBridge::start()
     connect(&navigator, &Navigator::pushRequested, this, &NavigatorBridge::pushRequested);
     connect(&navigator, &Navigator::popRequested, this, &NavigatorBridge::popRequested);
     connect(&navigator, &Navigator::popToFirstRequested, this, &NavigatorBridge::popToFirstRequested);
+}
+
+void NavigatorBridge::notePageClosed()
+{
+    container().read(recentPageCloseProvider).notePageClosed();
 }
 
 } // namespace sonovela

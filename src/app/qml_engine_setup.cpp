@@ -1,5 +1,8 @@
 #include "app/qml_engine_setup.h"
 
+#include "app/accessible_quick_item.h"
+
+#include "core/logging_categories.h"
 #include "core/view_model.h"
 
 #include <QFontDatabase>
@@ -20,9 +23,10 @@ void prepareProcess()
 {
     static const bool prepared = [] {
         QQuickStyle::setStyle(u"Material"_s);
+        installAccessibleQuickItems();
         for (const auto &font : {u":/fonts/MaterialIcons-Regular.ttf"_s, u":/fonts/FiraCode-Regular.ttf"_s}) {
             if (QFontDatabase::addApplicationFont(font) < 0)
-                qWarning("Bundled font %s could not be loaded", qPrintable(font));
+                qCWarning(lcApp) << "Bundled font could not be loaded:" << font;
         }
         return true;
     }();

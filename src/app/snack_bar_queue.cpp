@@ -10,10 +10,12 @@ void SnackBarQueue::start()
     connect(&container().read(messengerProvider), &Messenger::messageRequested, this, &SnackBarQueue::enqueue);
 }
 
-void SnackBarQueue::enqueue(const QString &text, Messenger::Kind kind, int durationMs)
+void SnackBarQueue::enqueue(const QString &text, Messenger::Kind kind, int durationMs, bool givesWay)
 {
-    m_waiting.push_back({text, kind, durationMs});
-    if (!m_shown)
+    // What was under way is told by what follows it.
+    std::erase_if(m_waiting, [](const Message &waiting) { return waiting.givesWay; });
+    m_waiting.push_back({text, kind, durationMs, givesWay});
+    if (!m_shown || m_current.givesWay)
         showNext();
 }
 

@@ -18,8 +18,9 @@ struct MessengerForeign {
     QML_UNCREATABLE("The messenger is reached through view-models.")
 };
 
-// The app-wide snack bars, one at a time: each message is shown for its duration, later ones wait.
-class SnackBarQueue : public ViewModel {
+// The app-wide snack bars, one at a time: each message is shown for its duration, later ones wait;
+// a progress message gives way to the next message at once.
+class SnackBarQueue : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool shown READ shown NOTIFY currentChanged)
@@ -43,9 +44,10 @@ private:
         QString text;
         Messenger::Kind kind = Messenger::Kind::Default;
         int durationMs = 0;
+        bool givesWay = false;
     };
 
-    void enqueue(const QString &text, Messenger::Kind kind, int durationMs);
+    void enqueue(const QString &text, Messenger::Kind kind, int durationMs, bool givesWay);
     void showNext();
 
     Scheduler *m_scheduler = nullptr;

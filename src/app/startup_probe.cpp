@@ -49,34 +49,38 @@ StartupProbe::StartupProbe(qint64 launchedAtNs, AuthGate &gate, QQuickWindow &wi
 {
     // Emitted on the UI thread just before the scene is handed over for the next frame.
     connect(&window, &QQuickWindow::afterAnimating, this, [this] { m_shownInNextFrame = shownNow(); });
-    connect(&window, &QQuickWindow::afterSynchronizing, this, [this] { m_shownInScene = m_shownInNextFrame.load(); },
-            Qt::DirectConnection);
-    connect(&window, &QQuickWindow::frameSwapped, this, [this] {
-        const Shown shown = m_shownInScene;
-        if (shown != nothing && !m_reported.exchange(true))
-            report(shown);
-    }, Qt::DirectConnection);
+    connect(
+        &window, &QQuickWindow::afterSynchronizing, this, [this] { m_shownInScene = m_shownInNextFrame.load(); },
+        Qt::DirectConnection);
+    connect(
+        &window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            const Shown shown = m_shownInScene;
+            if (shown != Nothing && !m_reported.exchange(true))
+                report(shown);
+        },
+        Qt::DirectConnection);
 }
 
 StartupProbe::Shown StartupProbe::shownNow() const
 {
     switch (m_gate.home()) {
     case AuthGate::Home::Login:
-        return login;
+        return Login;
     case AuthGate::Home::Main: {
         const QQuickItem *list = findVisibleItem(m_window.contentItem(), u"sessionList"_s);
-        return list && list->property("count").toInt() > 0 ? content : nothing;
+        return list && list->property("count").toInt() > 0 ? Content : Nothing;
     }
     case AuthGate::Home::Loading:
         break;
     }
-    return nothing;
+    return Nothing;
 }
 
 void StartupProbe::report(Shown shown)
 {
     const qint64 elapsedNs = QDateTime::currentMSecsSinceEpoch() * 1000000 - m_launchedAtNs;
-    std::printf("%s %.1f\n", shown == login ? "first-login-frame-ms" : "first-content-frame-ms", double(elapsedNs) / 1e6);
+    std::printf("%s %.1f\n", shown == Login ? "first-login-frame-ms" : "first-content-frame-ms", double(elapsedNs) / 1e6);
     std::fflush(stdout);
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

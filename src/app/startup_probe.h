@@ -22,7 +22,7 @@ public:
     static void installIfRequested(QQmlApplicationEngine &engine);
 
 private:
-    enum Shown { nothing, login, content };
+    enum Shown { Nothing, Login, Content };
 
     StartupProbe(qint64 launchedAtNs, AuthGate &gate, QQuickWindow &window);
     Shown shownNow() const;
@@ -32,8 +32,8 @@ private:
     AuthGate &m_gate;
     QQuickWindow &m_window;
     // Written by the UI thread before it hands a frame to the render thread, which reads them.
-    std::atomic<Shown> m_shownInNextFrame = nothing;
-    std::atomic<Shown> m_shownInScene = nothing;
+    std::atomic<Shown> m_shownInNextFrame = Nothing;
+    std::atomic<Shown> m_shownInScene = Nothing;
     std::atomic<bool> m_reported = false;
 };
 

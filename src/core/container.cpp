@@ -7,10 +7,7 @@ namespace sonovela {
 
 namespace detail {
 
-QueryEntryBase::QueryEntryBase(Container *container, QueryKey key)
-    : m_container(container), m_key(std::move(key))
-{
-}
+QueryEntryBase::QueryEntryBase(Container *container, QueryKey key) : m_container(container), m_key(std::move(key)) {}
 
 QueryEntryBase::~QueryEntryBase()
 {

@@ -55,8 +55,7 @@ QString queryKeyText(Key key)
         return QString::number(static_cast<qulonglong>(key));
 }
 template<typename Key>
-    requires std::is_enum_v<Key>
-QString queryKeyText(Key key)
+requires std::is_enum_v<Key> QString queryKeyText(Key key)
 {
     return queryKeyText(static_cast<std::underlying_type_t<Key>>(key));
 }
@@ -64,8 +63,11 @@ QString queryKeyText(Key key)
 // A key type must name each of its values with a distinct text; any other type would put every
 // key into one shared entry, so it does not compile.
 template<typename Key>
-concept QueryKeyType = std::copy_constructible<Key> && requires(const Key &key) {
-    { queryKeyText(key) } -> std::same_as<QString>;
+concept QueryKeyType = std::copy_constructible<Key> && requires(const Key &key)
+{
+    {
+        queryKeyText(key)
+        } -> std::same_as<QString>;
 };
 
 // A cached query keyed by a parameter; each key is an independent entry.
@@ -168,10 +170,7 @@ template<typename T>
 class Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::shared_ptr<detail::QueryEntry<T>> entry) : m_entry(std::move(entry))
-    {
-        m_entry->addSubscriber();
-    }
+    explicit Subscription(std::shared_ptr<detail::QueryEntry<T>> entry) : m_entry(std::move(entry)) { m_entry->addSubscriber(); }
     Subscription(const Subscription &) = delete;
     Subscription &operator=(const Subscription &) = delete;
     Subscription(Subscription &&other) noexcept : m_entry(std::move(other.m_entry)) {}
@@ -189,6 +188,8 @@ public:
     const AsyncValue<T> &value() const { return m_entry->value(); }
     // Emits changed() whenever value() changes.
     const detail::QueryEntryBase *notifier() const { return m_entry.get(); }
+    // Builds the entry again, as invalidating it does: for a retry after a failure.
+    void refetch() const { m_entry->rebuild(); }
 
     // Calls `onChange` in `context` whenever value() changes.
     template<typename F>
@@ -208,7 +209,10 @@ private:
 };
 
 template<typename N>
-concept StateHolder = std::derived_from<N, StateNotifierBase> && requires(const N &n) { n.state(); };
+concept StateHolder = std::derived_from<N, StateNotifierBase> && requires(const N &n)
+{
+    n.state();
+};
 
 // The application-wide registry of named, lazily created entries.
 class Container {
@@ -236,8 +240,7 @@ public:
 
     // Replaces what a long-lived entry creates; only before its first read.
     template<typename T>
-    void overrideWith(const Provider<T> &provider,
-                      std::type_identity_t<std::function<std::unique_ptr<T>(Container &)>> create)
+    void overrideWith(const Provider<T> &provider, std::type_identity_t<std::function<std::unique_ptr<T>(Container &)>> create)
     {
         Q_ASSERT(!m_services.contains(&provider));
         m_overrides[&provider] = [create = std::move(create)](Container &container) -> std::shared_ptr<void> {
@@ -254,9 +257,7 @@ public:
     template<typename T, typename Arg>
     Subscription<T> subscribe(const FamilyProvider<T, Arg> &provider, const Arg &argument)
     {
-        auto build = [build = provider.build, argument](auto context) {
-            return build(std::move(context), argument);
-        };
+        auto build = [build = provider.build, argument](auto context) { return build(std::move(context), argument); };
         return Subscription<T>(entryFor<T>({&provider, keyText(argument)}, std::move(build)));
     }
 
@@ -290,8 +291,7 @@ private:
     }
 
     template<typename T>
-    std::shared_ptr<detail::QueryEntry<T>> entryFor(const detail::QueryKey &key,
-                                                    typename detail::QueryEntry<T>::Build build)
+    std::shared_ptr<detail::QueryEntry<T>> entryFor(const detail::QueryKey &key, typename detail::QueryEntry<T>::Build build)
     {
         if (auto found = m_queries.find(key); found != m_queries.end())
             return std::static_pointer_cast<detail::QueryEntry<T>>(found->second);
@@ -373,8 +373,8 @@ private:
         if (auto entry = currentEntry()) {
             const std::weak_ptr<detail::QueryEntryBase> weak = entry;
             const int generation = m_generation;
-            auto connection = QObject::connect(subscription.notifier(), &detail::QueryEntryBase::changed,
-                                               entry.get(), [weak, generation] { rebuildIfCurrent(weak, generation); });
+            auto connection = QObject::connect(subscription.notifier(), &detail::QueryEntryBase::changed, entry.get(),
+                                               [weak, generation] { rebuildIfCurrent(weak, generation); });
             entry->addDependency(generation, {connection, std::make_shared<Subscription<T>>(std::move(subscription))});
         }
         return value;

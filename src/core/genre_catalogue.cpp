@@ -10,14 +10,11 @@ const QList<MainGenre> &genreMap()
 {
     static const QList<MainGenre> catalogue{
         {u"House"_s, {u"Tech House"_s, u"Deep House"_s, u"Progressive House"_s, u"Electro House"_s, u"Tribal"_s}},
-        {u"Techno"_s,
-         {u"Melodic Techno"_s, u"Hard Techno"_s, u"Hypnotic Techno"_s, u"Minimal Techno"_s, u"Industrial"_s}},
-        {u"Trance"_s,
-         {u"Hard Trance"_s, u"Progressive Trance"_s, u"Vocal Trance"_s, u"Psy Trance"_s, u"Classic Trance"_s}},
+        {u"Techno"_s, {u"Melodic Techno"_s, u"Hard Techno"_s, u"Hypnotic Techno"_s, u"Minimal Techno"_s, u"Industrial"_s}},
+        {u"Trance"_s, {u"Hard Trance"_s, u"Progressive Trance"_s, u"Vocal Trance"_s, u"Psy Trance"_s, u"Classic Trance"_s}},
         {u"Hardcore"_s, {u"Makina"_s, u"Bumping"_s, u"Hardstyle"_s, u"Schranz"_s, u"Happy Hardcore"_s}},
         {u"Acid"_s, {u"Acid House"_s, u"Acid Techno"_s, u"Acid Trance"_s}},
-        {u"Classic Dance"_s,
-         {u"Remember 80"_s, u"Remember 90"_s, u"Remember 2000"_s, u"Eurodance"_s, u"Italo Disco"_s}},
+        {u"Classic Dance"_s, {u"Remember 80"_s, u"Remember 90"_s, u"Remember 2000"_s, u"Eurodance"_s, u"Italo Disco"_s}},
         {u"Synth-Pop"_s, {u"Technopop"_s, u"Electropop"_s, u"Futurepop"_s}},
         {u"Drum & Bass"_s, {u"Liquid Funk"_s, u"Neurofunk"_s, u"Jump-Up"_s}},
         {u"Breaks"_s, {u"Big Beat"_s, u"Nu Skool Breaks"_s, u"Breakbeat"_s}},

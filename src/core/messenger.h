@@ -18,9 +18,13 @@ public:
     using QObject::QObject;
 
     void show(const QString &text, Kind kind = Kind::Default, int durationMs = defaultDurationMs);
+    // A message that a request is under way ("Actualizando género..."): the next message, its
+    // result, replaces it at once.
+    void showProgress(const QString &text, int durationMs = defaultDurationMs);
 
 Q_SIGNALS:
-    void messageRequested(const QString &text, sonovela::Messenger::Kind kind, int durationMs);
+    // `givesWay`: the next message replaces this one at once instead of waiting for its end.
+    void messageRequested(const QString &text, sonovela::Messenger::Kind kind, int durationMs, bool givesWay);
 };
 
 } // namespace sonovela

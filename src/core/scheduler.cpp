@@ -12,8 +12,7 @@ namespace {
 
 class QtTimerHandle final : public TimerHandle {
 public:
-    QtTimerHandle(Milliseconds interval, bool repeat, std::function<void()> callback)
-        : m_timer(new QTimer)
+    QtTimerHandle(Milliseconds interval, bool repeat, std::function<void()> callback) : m_timer(new QTimer)
     {
         m_timer->setSingleShot(!repeat);
         m_timer->setTimerType(Qt::PreciseTimer);

@@ -22,10 +22,7 @@ class StateNotifier : public StateNotifierBase {
 public:
     using State = S;
 
-    explicit StateNotifier(S initial, QObject *parent = nullptr)
-        : StateNotifierBase(parent), m_state(std::move(initial))
-    {
-    }
+    explicit StateNotifier(S initial, QObject *parent = nullptr) : StateNotifierBase(parent), m_state(std::move(initial)) {}
 
     const S &state() const { return m_state; }
 

@@ -12,6 +12,8 @@ namespace sonovela {
 // Base of the C++ side of every screen, dialog or control with behaviour. Declared in QML, it
 // finds the container of its engine when the component completes; tests attach one directly.
 // It lives exactly as long as its QML item, so coroutines must re-check a QPointer after co_await.
+// Classes for QML name their base with its namespace (`public sonovela::ViewModel`): Qt 6.4's type
+// registrar finds a base class only by its name as written, and qmllint then knows what it inherits.
 class ViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -27,7 +27,7 @@ template<typename Enum>
 using NamedValue = std::pair<Enum, QLatin1StringView>;
 
 constexpr NamedValue<RarityLevel> rarityNames[] = {
-    {RarityLevel::bronce, "bronce"_L1}, {RarityLevel::plata, "plata"_L1},     {RarityLevel::oro, "oro"_L1},
+    {RarityLevel::bronce, "bronce"_L1},   {RarityLevel::plata, "plata"_L1},     {RarityLevel::oro, "oro"_L1},
     {RarityLevel::platino, "platino"_L1}, {RarityLevel::unknown, "unknown"_L1},
 };
 

@@ -26,15 +26,6 @@ Record readRecordAnswer(const JsonValue &answer)
     return Record::fromJson(answerObject(answer));
 }
 
-// One record per element of an array answer (see readRecordArray).
-template<typename Record>
-QList<Record> readRecordListAnswer(const JsonValue &answer)
-{
-    if (!answer.isArray())
-        throw RecordTypeError(QString(), ExpectedJson::Array, describeReceived(answer));
-    return readRecordArray<Record>(answer.toArray());
-}
-
 // One record from the member `name` of an object answer; the member must be an object.
 template<typename Record>
 Record readRecordMember(const JsonValue &answer, const QString &name)

@@ -112,7 +112,7 @@ private:
         for (const dom::key_value_pair member : object) {
             const std::size_t position = members.size();
             knownNames = knownNames && position < here.lastNames.size()
-                && json::sameBytes(member.key, nameText(here.lastNames[position]));
+                         && json::sameBytes(member.key, nameText(here.lastNames[position]));
             members.push_back({member.key, member.value});
         }
         // Nested objects read below use deeper levels, so `here` stays valid.
@@ -190,10 +190,7 @@ private:
         return repeated ? firstOf : std::vector<quint32>();
     }
 
-    std::string_view nameText(const Node &name) const
-    {
-        return {m_storage.text.data() + name.textOffset(), name.size};
-    }
+    std::string_view nameText(const Node &name) const { return {m_storage.text.data() + name.textOffset(), name.size}; }
 
     Storage &m_storage;
     std::deque<Level> m_levels; // a deque: growing it leaves the outer levels where they are

@@ -70,8 +70,7 @@ std::optional<QDateTime> toDateTime(const Member &member)
 }
 
 template<typename Convert>
-auto readOptional(const Member &member, const JsonKey &key, ExpectedJson expected, Convert convert)
-    -> decltype(convert(member))
+auto readOptional(const Member &member, const JsonKey &key, ExpectedJson expected, Convert convert) -> decltype(convert(member))
 {
     if (member.isAbsent())
         return std::nullopt;

@@ -75,10 +75,7 @@ private:
     friend class JsonObject;
     friend struct json::Access;
 
-    JsonValue(std::shared_ptr<json::Storage> storage, quint32 index)
-        : m_storage(std::move(storage)), m_index(index)
-    {
-    }
+    JsonValue(std::shared_ptr<json::Storage> storage, quint32 index) : m_storage(std::move(storage)), m_index(index) {}
 
     // Without storage, m_index tells null (0) from undefined (1).
     std::shared_ptr<json::Storage> m_storage;
@@ -172,7 +169,7 @@ public:
         friend class JsonObject;
         const_iterator(const std::shared_ptr<json::Storage> *storage, quint32 index) : m_storage(storage), m_index(index) {}
         const std::shared_ptr<json::Storage> *m_storage = nullptr; // the container's
-        quint32 m_index = 0; // the member's name
+        quint32 m_index = 0;                                       // the member's name
     };
     const_iterator begin() const;
     const_iterator end() const;

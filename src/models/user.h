@@ -9,7 +9,8 @@
 
 namespace sonovela {
 
-// A user: the signed-in user's own profile, a DJ's public profile or a collective's member.
+// A user: the signed-in user's own profile or a DJ's public profile (a collective's members are
+// CollectiveMember records).
 class User {
 public:
     static User fromJson(const JsonObject &json);

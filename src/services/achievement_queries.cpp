@@ -1,7 +1,7 @@
 #include "services/achievement_queries.h"
 
 #include "services/achievement_service.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 namespace sonovela {
 
@@ -23,7 +23,6 @@ QCoro::Task<QList<Achievement>> fetchUnlockedAchievements(QueryContext context)
 } // namespace
 
 const QueryProvider<QList<Achievement>> allAchievementsProvider{"allAchievementsProvider", fetchAllAchievements};
-const QueryProvider<QList<Achievement>> unlockedAchievementsProvider{"unlockedAchievementsProvider",
-                                                                     fetchUnlockedAchievements};
+const QueryProvider<QList<Achievement>> unlockedAchievementsProvider{"unlockedAchievementsProvider", fetchUnlockedAchievements};
 
 } // namespace sonovela

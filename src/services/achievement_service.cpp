@@ -1,7 +1,7 @@
 #include "services/achievement_service.h"
 
-#include "models/answer_reader.h"
 #include "services/api_service.h"
+#include "services/list_answers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -42,12 +42,12 @@ QString configuredBaseUrl()
 }
 
 const Provider<ApiConfig> apiConfigProvider{"apiConfigProvider", [](Container &) {
-    const BaseUrlCheck check = checkBaseUrl(configuredBaseUrl());
-    if (!check.problem.isEmpty())
-        throw std::runtime_error(check.problem.toStdString());
-    auto config = std::make_unique<ApiConfig>();
-    config->baseUrl = check.url;
-    return config;
-}};
+                                                const BaseUrlCheck check = checkBaseUrl(configuredBaseUrl());
+                                                if (!check.problem.isEmpty())
+                                                    throw std::runtime_error(check.problem.toStdString());
+                                                auto config = std::make_unique<ApiConfig>();
+                                                config->baseUrl = check.url;
+                                                return config;
+                                            }};
 
 } // namespace sonovela

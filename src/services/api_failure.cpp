@@ -34,6 +34,17 @@ QString ApiFailure::text() const
     return u"Exception: "_s + messageText();
 }
 
+bool isConnectionFailure(const ApiFailure &failure)
+{
+    return isConnectionFailureText(failure.messageText());
+}
+
+bool isConnectionFailureText(const QString &text)
+{
+    const QString message = withoutExceptionPrefix(text);
+    return message == u"No se pudo conectar con el servidor."_s || message == u"El servidor tardó demasiado en responder."_s;
+}
+
 JsonValue errorAnswerMessage(int status, const QByteArray &body, const QString &path)
 {
     const JsonValue decoded = decodeAnswerBody(body).value_or(JsonValue::undefined());

@@ -3,6 +3,8 @@
 #include "core/container.h"
 #include "models/json_value.h"
 #include "services/api_config.h"
+#include "services/sign_in_generation.h"
+#include "services/token_renewal.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -26,7 +28,8 @@ struct PickedFile {
 };
 
 // The one gateway to the REST server: adds the bearer token, renews it once on a 401,
-// and turns every failure into an ApiFailure with a text for the user.
+// and turns every failure into an ApiFailure with a text for the user. When the token cannot be
+// renewed it says so to the sign-in's generation, whose holder signs the user out.
 class ApiService : public QObject {
     Q_OBJECT
 public:
@@ -35,11 +38,11 @@ public:
 
     // Whether a 401 answer may renew the access token and repeat the request once. Requests that
     // prove who the user is (sign-in, registration, password change) must not.
-    enum class TokenRenewal { allowed, never };
+    enum class TokenRenewal { Allowed, Never };
 
     QCoro::Task<JsonValue> get(QString path);
-    QCoro::Task<JsonValue> post(QString path, JsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
-    QCoro::Task<JsonValue> put(QString path, JsonObject data = {}, TokenRenewal renewal = TokenRenewal::allowed);
+    QCoro::Task<JsonValue> post(QString path, JsonObject data = {}, TokenRenewal renewal = TokenRenewal::Allowed);
+    QCoro::Task<JsonValue> put(QString path, JsonObject data = {}, TokenRenewal renewal = TokenRenewal::Allowed);
     QCoro::Task<JsonValue> patch(QString path, JsonObject data = {});
     QCoro::Task<JsonValue> deleteResource(QString path); // the DELETE verb
     QCoro::Task<JsonValue> postMultipart(QString path, PickedFile file, QString fieldName);
@@ -49,33 +52,29 @@ public:
     int requestsInFlight() const { return m_requestsInFlight; }
 
     struct Request;
-    struct Response;
-    struct TransportFailure;
 
 Q_SIGNALS:
     // The last request under way has ended, however it ended.
     void requestsSettled();
-    // The token renewal under way has ended, and so has the sign-out that follows a failed one.
-    void renewalEnded();
 
 private:
     QCoro::Task<JsonValue> send(Request request);
-    QCoro::Task<Response> perform(const Request &request, std::optional<QString> bearer);
-    QCoro::Task<std::optional<JsonValue>> renewAndRepeat(const Request &request);
-    QCoro::Task<QString> refreshToken();
+    // The decoded answer of one attempt; throws TransportFailure. Without a bearer the stored token goes.
+    QCoro::Task<JsonValue> attempt(const Request &request, std::optional<QString> bearer);
+    QCoro::Task<std::optional<JsonValue>> renewAndRepeat(const Request &request, SignInGeneration::Number generation);
     QNetworkRequest networkRequest(const QString &path) const;
     // Whether a request resuming from a wait may go on: the service is there and not being destroyed.
     static bool usable(const QPointer<ApiService> &self);
 
-    Container &m_container;
     ApiConfig m_config;
     Scheduler &m_scheduler;
     SecureStore &m_store;
+    SignInGeneration &m_signIn;
     int m_requestsInFlight = 0;
-    bool m_renewing = false;
     bool m_closing = false;
-    // Last, so it is destroyed first: requests resumed by its replies' deletion still find the rest.
+    // Last, so they are destroyed first: requests resumed by the replies' deletion still find the rest.
     QNetworkAccessManager m_network;
+    TokenRenewer m_renewer;
 };
 
 extern const Provider<ApiService> apiServiceProvider;

@@ -40,8 +40,9 @@ public:
                 m_capture.capture();
             }
         });
-        connect(&m_capture, &QImageCapture::imageAvailable, this,
-                [this](int, const QVideoFrame &frame) { finish({frame.toImage(), {}}); });
+        connect(&m_capture, &QImageCapture::imageAvailable, this, [this](int, const QVideoFrame &frame) {
+            finish({frame.toImage(), {}});
+        });
         connect(&m_capture, &QImageCapture::errorOccurred, this, [this](int, QImageCapture::Error, const QString &text) {
             finish({{}, u"la cámara no pudo tomar la foto (%1)."_s.arg(text)});
         });
@@ -80,6 +81,11 @@ private:
 };
 
 } // namespace
+
+bool QtCameraCapture::isAvailable() const
+{
+    return !QMediaDevices::videoInputs().isEmpty();
+}
 
 QCoro::Task<QImage> QtCameraCapture::takeStill()
 {

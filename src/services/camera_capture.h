@@ -13,6 +13,8 @@ class Scheduler;
 class CameraCapture {
 public:
     virtual ~CameraCapture() = default;
+    // Whether the machine has a camera now.
+    virtual bool isAvailable() const = 0;
     // Throws PictureError when there is no camera or it does not deliver a picture.
     virtual QCoro::Task<QImage> takeStill() = 0;
 };
@@ -21,6 +23,7 @@ public:
 class QtCameraCapture final : public CameraCapture {
 public:
     explicit QtCameraCapture(Scheduler &scheduler) : m_scheduler(scheduler) {}
+    bool isAvailable() const override;
     QCoro::Task<QImage> takeStill() override;
 
 private:

@@ -5,10 +5,9 @@
 namespace sonovela {
 
 const QueryProvider<QList<Collective>> allCollectivesProvider{
-    "allCollectivesProvider",
-    [](QueryContext context) { return context.read(collectiveServiceProvider).getCollectives(); }};
+    "allCollectivesProvider", [](QueryContext context) { return context.read(collectiveServiceProvider).getCollectives(); }};
 
-const FamilyProvider<QList<User>, qint64> collectiveMembersProvider{
+const FamilyProvider<QList<CollectiveMember>, qint64> collectiveMembersProvider{
     "collectiveMembersProvider", [](QueryContext context, qint64 collectiveId) {
         return context.read(collectiveServiceProvider).getCollectiveMembers(collectiveId);
     }};

@@ -2,7 +2,7 @@
 
 #include "core/container.h"
 #include "models/collective.h"
-#include "models/user.h"
+#include "models/collective_member.h"
 
 #include <QList>
 
@@ -11,6 +11,6 @@ namespace sonovela {
 // Every collective, for the join screen.
 extern const QueryProvider<QList<Collective>> allCollectivesProvider;
 // The members of one collective, keyed by its id.
-extern const FamilyProvider<QList<User>, qint64> collectiveMembersProvider;
+extern const FamilyProvider<QList<CollectiveMember>, qint64> collectiveMembersProvider;
 
 } // namespace sonovela

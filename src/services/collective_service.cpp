@@ -2,6 +2,7 @@
 
 #include "models/answer_reader.h"
 #include "services/api_service.h"
+#include "services/list_answers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,8 +32,7 @@ QCoro::Task<Collective> CollectiveService::createCollective(QString name, QStrin
     co_return readRecordAnswer<Collective>(answer);
 }
 
-QCoro::Task<Collective> CollectiveService::updateCollective(qint64 collectiveId, QString bio, QString name,
-                                                            QString password)
+QCoro::Task<Collective> CollectiveService::updateCollective(qint64 collectiveId, QString bio, QString name, QString password)
 {
     JsonObject body{{u"name"_s, name}, {u"bio"_s, bio}};
     if (!password.isEmpty())
@@ -60,14 +60,13 @@ QCoro::Task<void> CollectiveService::joinCollective(qint64 collectiveId, QString
 
 QCoro::Task<void> CollectiveService::kickMember(qint64 collectiveId, qint64 userId)
 {
-    return ignoringAnswer(
-        m_apiService.deleteResource(collectivePath(collectiveId) + u"/members/"_s + QString::number(userId)));
+    return ignoringAnswer(m_apiService.deleteResource(collectivePath(collectiveId) + u"/members/"_s + QString::number(userId)));
 }
 
-QCoro::Task<QList<User>> CollectiveService::getCollectiveMembers(qint64 collectiveId)
+QCoro::Task<QList<CollectiveMember>> CollectiveService::getCollectiveMembers(qint64 collectiveId)
 {
     const JsonValue answer = co_await m_apiService.get(collectivePath(collectiveId) + u"/members"_s);
-    co_return readRecordListAnswer<User>(answer);
+    co_return readRecordListAnswer<CollectiveMember>(answer);
 }
 
 const Provider<CollectiveService> collectiveServiceProvider{

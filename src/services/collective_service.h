@@ -2,7 +2,7 @@
 
 #include "core/container.h"
 #include "models/collective.h"
-#include "models/user.h"
+#include "models/collective_member.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -27,7 +27,7 @@ public:
     // The empty password is sent as is when the collective asks for none.
     QCoro::Task<void> joinCollective(qint64 collectiveId, QString password);
     QCoro::Task<void> kickMember(qint64 collectiveId, qint64 userId);
-    QCoro::Task<QList<User>> getCollectiveMembers(qint64 collectiveId);
+    QCoro::Task<QList<CollectiveMember>> getCollectiveMembers(qint64 collectiveId);
 
 private:
     ApiService &m_apiService;

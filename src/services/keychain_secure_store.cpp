@@ -30,46 +30,65 @@ using JobPtr = std::unique_ptr<Job, JobDeleter>;
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName) : m_serviceName(std::move(serviceName)) {}
 
-QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
+QCoro::Task<std::optional<QString>> KeychainSecureStore::readNow(QString key)
 {
     if (!m_useMemory) {
         JobPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_serviceName));
         job->setKey(key);
         co_await run(job.get());
-        if (job->error() == QKeychain::NoError)
+        if (job->error() == QKeychain::NoError) {
+            m_inKeyring.insert(key);
             co_return job->textData();
-        if (job->error() == QKeychain::EntryNotFound)
+        }
+        if (job->error() == QKeychain::EntryNotFound) {
+            m_inKeyring.remove(key);
             co_return std::nullopt;
+        }
         fallBackToMemory(job->errorString());
     }
     co_return m_memory.value(key);
 }
 
-QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
+QCoro::Task<void> KeychainSecureStore::writeNow(QString key, QString value)
 {
     if (!m_useMemory) {
-        JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_serviceName));
-        job->setKey(key);
-        job->setTextData(value);
-        co_await run(job.get());
-        if (job->error() == QKeychain::NoError)
+        const std::optional<QString> refusal = co_await writeToKeyring(key, value);
+        if (!refusal)
             co_return;
-        fallBackToMemory(job->errorString());
+        fallBackToMemory(*refusal);
     }
     m_memory.setValue(key, value);
 }
 
-QCoro::Task<void> KeychainSecureStore::remove(QString key)
+QCoro::Task<bool> KeychainSecureStore::removeNow(QString key)
 {
-    if (!m_useMemory) {
-        JobPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_serviceName));
-        job->setKey(key);
-        co_await run(job.get());
-        if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
-            co_return;
-        fallBackToMemory(job->errorString());
-    }
     co_await m_memory.remove(key);
+    if (m_useMemory && !m_inKeyring.contains(key))
+        co_return true;
+    // The empty text first, then the delete: a locked keyring answers a delete as done while it
+    // only hides the entry, but it refuses the write. An empty token counts as no sign-in.
+    const std::optional<QString> refusal = co_await writeToKeyring(key, QString());
+    JobPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_serviceName));
+    job->setKey(key);
+    co_await run(job.get());
+    if (!refusal) {
+        m_inKeyring.remove(key);
+        co_return true;
+    }
+    fallBackToMemory(*refusal);
+    co_return false;
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStore::writeToKeyring(QString key, QString value)
+{
+    JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_serviceName));
+    job->setKey(key);
+    job->setTextData(value);
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError)
+        co_return job->errorString();
+    m_inKeyring.insert(key);
+    co_return std::nullopt;
 }
 
 void KeychainSecureStore::fallBackToMemory(const QString &reason)

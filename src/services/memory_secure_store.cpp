@@ -2,21 +2,21 @@
 
 namespace sonovela {
 
-QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
+QCoro::Task<std::optional<QString>> MemorySecureStore::readNow(QString key)
 {
     co_return value(key);
 }
 
-QCoro::Task<void> MemorySecureStore::write(QString key, QString value)
+QCoro::Task<void> MemorySecureStore::writeNow(QString key, QString value)
 {
     m_values.insert(key, value);
     co_return;
 }
 
-QCoro::Task<void> MemorySecureStore::remove(QString key)
+QCoro::Task<bool> MemorySecureStore::removeNow(QString key)
 {
     m_values.remove(key);
-    co_return;
+    co_return true;
 }
 
 std::optional<QString> MemorySecureStore::value(const QString &key) const

@@ -32,8 +32,8 @@ void requireDecodable(QSize decodedSize)
 {
     const qint64 bytes = qint64(decodedSize.width()) * decodedSize.height() * 4;
     if (bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
-        throw PictureError(u"la imagen es demasiado grande (%1 × %2 píxeles)."_s.arg(decodedSize.width())
-                               .arg(decodedSize.height()));
+        throw PictureError(
+            u"la imagen es demasiado grande (%1 × %2 píxeles)."_s.arg(decodedSize.width()).arg(decodedSize.height()));
 }
 
 // JPEG has no transparency: transparent parts become white rather than black.
@@ -51,8 +51,7 @@ QImage withoutTransparency(const QImage &image)
 PreparedPicture encoded(const QImage &image)
 {
     const QSize fitted = fittedPictureSize(image.size());
-    const QImage scaled =
-        fitted == image.size() ? image : image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = fitted == image.size() ? image : image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);

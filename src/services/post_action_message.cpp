@@ -2,7 +2,7 @@
 
 namespace sonovela {
 
-const Provider<PostActionMessage> postActionMessageProvider{
-    "postActionMessageProvider", [](Container &) { return std::make_unique<PostActionMessage>(); }};
+const Provider<PostActionMessage> postActionMessageProvider{"postActionMessageProvider",
+                                                            [](Container &) { return std::make_unique<PostActionMessage>(); }};
 
 } // namespace sonovela

@@ -1,6 +1,7 @@
 #include "services/profile_queries.h"
 
-#include "services/auth_service.h"
+#include "services/api_failure.h"
+#include "services/auth_notifier.h"
 #include "services/profile_service.h"
 
 namespace sonovela {
@@ -15,8 +16,12 @@ QCoro::Task<std::optional<User>> fetchUserProfile(QueryContext context)
     std::optional<User> profile;
     try {
         profile = co_await profiles.getMyProfile();
+    } catch (const ApiFailure &failure) {
+        // A server out of reach is not a missing profile: the screens say so and load again once it is back.
+        if (isConnectionFailure(failure))
+            throw;
     } catch (...) {
-        // Unreachable server, refused request or malformed answer: no profile to show.
+        // A refused request or a malformed answer: no profile to show.
     }
     co_return profile;
 }

@@ -56,8 +56,7 @@ QCoro::Task<void> ProfileService::uploadProfilePicture(PickedFile file)
 
 QCoro::Task<void> ProfileService::updateProfile(QString bio, bool isDj, SocialLinkList socialLinks)
 {
-    const JsonObject body{
-        {u"bio"_s, trimmedOrNull(bio)}, {u"is_dj"_s, isDj}, {u"social_links"_s, socialLinksValue(socialLinks)}};
+    const JsonObject body{{u"bio"_s, trimmedOrNull(bio)}, {u"is_dj"_s, isDj}, {u"social_links"_s, socialLinksValue(socialLinks)}};
     return ignoringAnswer(m_apiService.put(u"/profile/me"_s, body));
 }
 

@@ -1,6 +1,6 @@
 #include "services/session_queries.h"
 
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/session_service.h"
 #include "services/profile_queries.h"
 
@@ -33,8 +33,7 @@ bool profileSaysDj(const AsyncValue<std::optional<User>> &profile)
 QCoro::Task<QList<DetailedSession>> fetchOwnDjSessions(QueryContext context)
 {
     SessionService &service = context.read(sessionServiceProvider);
-    if (context.watch(authStateProvider) != AuthStatus::authenticated
-        || !profileSaysDj(context.watch(userProfileProvider)))
+    if (context.watch(authStateProvider) != AuthStatus::authenticated || !profileSaysDj(context.watch(userProfileProvider)))
         co_return QList<DetailedSession>();
     co_return co_await service.getMyOwnDjSessions();
 }

@@ -3,7 +3,8 @@
 #include "models/answer_reader.h"
 #include "services/api_failure.h"
 #include "services/api_service.h"
-#include "services/session_list.h"
+#include "services/list_answers.h"
+#include "services/report_outbox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,24 +24,9 @@ QString sessionPath(const QString &sessionId)
     return u"/sessions/"_s + pathSegment(sessionId);
 }
 
-QString reportPath(const QString &sessionId, const QString &report)
-{
-    return u"/users/me/sessions/"_s + pathSegment(sessionId) + u'/' + report;
-}
-
-// Waits for a report and drops whatever failure it ends with. It holds nothing of its
-// caller, so the caller may go away while the request runs.
-QCoro::Task<void> withoutFailures(QCoro::Task<JsonValue> report)
-{
-    try {
-        co_await std::move(report);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
-SessionService::SessionService(ApiService &apiService) : m_apiService(apiService) {}
+SessionService::SessionService(ApiService &apiService, ReportOutbox &reports) : m_apiService(apiService), m_reports(reports) {}
 
 QCoro::Task<QList<AnonymizedSession>> SessionService::getDiscoverySessions()
 {
@@ -80,6 +66,7 @@ QCoro::Task<DetailedSession> SessionService::getSessionDetails(QString sessionId
 
 QCoro::Task<JsonObject> SessionService::voteForSession(QString sessionId, int stars)
 {
+    co_await m_reports.deliverVoteEvidence(sessionId);
     const JsonObject body{{u"stars"_s, stars}};
     const JsonValue answer = co_await m_apiService.post(sessionPath(sessionId) + u"/vote"_s, body);
     co_return answerObject(answer);
@@ -101,23 +88,24 @@ QCoro::Task<std::optional<QString>> SessionService::getStreamUrl(QString driveFi
 
 QCoro::Task<void> SessionService::recordSessionInteraction(QString sessionId, QString interactionType)
 {
-    const JsonObject body{{u"interaction_type"_s, interactionType}};
-    return withoutFailures(m_apiService.post(reportPath(sessionId, u"interaction"_s), body));
+    return m_reports.send({.kind = ListeningReport::Kind::Interaction,
+                           .sessionId = std::move(sessionId),
+                           .interactionType = std::move(interactionType)});
 }
 
 QCoro::Task<void> SessionService::updateSessionProgress(QString sessionId, qint64 progressMs)
 {
-    const JsonObject body{{u"progress_ms"_s, progressMs}};
-    return withoutFailures(m_apiService.post(reportPath(sessionId, u"progress"_s), body));
+    return m_reports.send({.kind = ListeningReport::Kind::Progress, .sessionId = std::move(sessionId), .progressMs = progressMs});
 }
 
 QCoro::Task<void> SessionService::markSessionAsCompleted(QString sessionId)
 {
-    return withoutFailures(m_apiService.post(reportPath(sessionId, u"completed"_s), JsonObject()));
+    return m_reports.send({.kind = ListeningReport::Kind::Completion, .sessionId = std::move(sessionId)});
 }
 
 const Provider<SessionService> sessionServiceProvider{
-    "sessionServiceProvider",
-    [](Container &container) { return std::make_unique<SessionService>(container.read(apiServiceProvider)); }};
+    "sessionServiceProvider", [](Container &container) {
+        return std::make_unique<SessionService>(container.read(apiServiceProvider), container.read(reportOutboxProvider));
+    }};
 
 } // namespace sonovela

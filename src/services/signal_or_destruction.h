@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <coroutine>
+#include <memory>
 #include <utility>
 
 namespace sonovela {
@@ -15,45 +16,57 @@ namespace sonovela {
 template<typename Sender, typename Signal>
 class SignalOrDestruction {
 public:
-    SignalOrDestruction(Sender *sender, Signal signal) : m_sender(sender), m_signal(signal) {}
-    // Moved only before it suspends (the coroutine machinery takes it by value); after that the
-    // connections point at this object.
+    SignalOrDestruction(Sender *sender, Signal signal) : m_sender(sender), m_signal(signal), m_state(std::make_shared<State>()) {}
+    // Moved only before it suspends (the coroutine machinery takes it by value).
     SignalOrDestruction(SignalOrDestruction &&) = default;
     SignalOrDestruction &operator=(SignalOrDestruction &&) = delete;
-    ~SignalOrDestruction() { disconnect(); }
+    ~SignalOrDestruction()
+    {
+        if (m_state)
+            m_state->disconnect();
+    }
 
     bool await_ready() const noexcept { return !m_sender; }
 
     void await_suspend(std::coroutine_handle<> waiting)
     {
-        m_waiting = waiting;
+        m_state->waiting = waiting;
+        // The connections share the state, not this awaiter: a signal emitted again before the
+        // queued resumption ran finds the waiter gone on and does nothing.
+        const std::shared_ptr<State> state = m_state;
         // Queued like QCoro's: the coroutine goes on once the sender's own handling of the signal is over.
-        m_signalled = QObject::connect(m_sender, m_signal, m_sender, [this] { resume(true); }, Qt::QueuedConnection);
-        m_destroyed = QObject::connect(m_sender, &QObject::destroyed, [this] { resume(false); });
+        state->signalled = QObject::connect(
+            m_sender, m_signal, m_sender, [state] { state->resume(true); }, Qt::QueuedConnection);
+        state->destroyed = QObject::connect(m_sender, &QObject::destroyed, [state] { state->resume(false); });
     }
 
-    bool await_resume() const noexcept { return m_signalCame; }
+    bool await_resume() const noexcept { return m_state->signalCame; }
 
 private:
-    void resume(bool signalCame)
-    {
-        disconnect();
-        m_signalCame = signalCame;
-        std::exchange(m_waiting, nullptr).resume();
-    }
+    struct State {
+        std::coroutine_handle<> waiting;
+        QMetaObject::Connection signalled;
+        QMetaObject::Connection destroyed;
+        bool signalCame = false;
 
-    void disconnect()
-    {
-        QObject::disconnect(m_signalled);
-        QObject::disconnect(m_destroyed);
-    }
+        void resume(bool came)
+        {
+            if (!waiting)
+                return;
+            disconnect();
+            signalCame = came;
+            std::exchange(waiting, nullptr).resume();
+        }
+        void disconnect()
+        {
+            QObject::disconnect(signalled);
+            QObject::disconnect(destroyed);
+        }
+    };
 
     QPointer<Sender> m_sender;
     Signal m_signal;
-    std::coroutine_handle<> m_waiting;
-    QMetaObject::Connection m_signalled;
-    QMetaObject::Connection m_destroyed;
-    bool m_signalCame = false;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace sonovela

@@ -22,7 +22,7 @@ bool DesktopUrlLauncher::launch(const QUrl &url)
     return canLaunch(url) && QDesktopServices::openUrl(url);
 }
 
-const Provider<UrlLauncher> urlLauncherProvider{
-    "urlLauncherProvider", [](Container &) { return std::make_unique<DesktopUrlLauncher>(); }};
+const Provider<UrlLauncher> urlLauncherProvider{"urlLauncherProvider",
+                                                [](Container &) { return std::make_unique<DesktopUrlLauncher>(); }};
 
 } // namespace sonovela

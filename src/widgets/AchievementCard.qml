@@ -13,14 +13,11 @@ Rectangle {
     property string iconUrl
     property bool isUnlocked: false
 
-    readonly property color amber: "#FFC107"
-    readonly property color lightGrey: "#BDBDBD"
-
     opacity: isUnlocked ? 1 : 0.4
-    radius: 16
-    color: Qt.rgba(1, 1, 1, 0.06)
+    radius: AppTheme.radiusL
+    color: AppTheme.achievementSurface
     border.width: isUnlocked ? 2 : 1
-    border.color: isUnlocked ? amber : Qt.rgba(1, 1, 1, 0.12)
+    border.color: isUnlocked ? AppTheme.amber : AppTheme.dividerColor
     Accessible.role: Accessible.StaticText
     Accessible.name: name + (isUnlocked ? "" : " (bloqueado)")
     Accessible.description: description
@@ -29,14 +26,14 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.margins: 12
-        spacing: 8
+        anchors.margins: AppTheme.spacingM
+        spacing: AppTheme.spacingS
 
         Item {
             id: badge
             objectName: "achievementBadge"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 4
+            Layout.topMargin: AppTheme.spacingXs
             implicitWidth: 64
             implicitHeight: 64
 
@@ -54,7 +51,7 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     sourceSize.width: 128
                     sourceSize.height: 128
-                    onStatusChanged: if (status === Image.Error) console.debug("Error cargando icono de logro:", source)
+                    onStatusChanged: if (status === Image.Error) PictureLog.loadFailed("Error cargando icono de logro", source)
                 }
             }
 
@@ -76,7 +73,7 @@ Rectangle {
                     : !badge.hasPicture ? "emoji_events"
                     : pictureLoader.item !== null && pictureLoader.item.status === Image.Error ? "image_not_supported"
                     : ""
-                color: badgeIcon.name === "emoji_events" ? root.amber : root.lightGrey
+                color: badgeIcon.name === "emoji_events" ? AppTheme.amber : AppTheme.mutedGrey
             }
         }
 
@@ -96,8 +93,8 @@ Rectangle {
             objectName: "achievementDescription"
             Layout.fillWidth: true
             text: root.description
-            color: root.lightGrey
-            font.pixelSize: 12
+            color: AppTheme.mutedGrey
+            font.pixelSize: AppTheme.captionFontSize
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 3

@@ -14,8 +14,8 @@ FocusScope {
 
     GradientAnimation {
         id: clock
-        running: root.visible && root.Window.window !== null
-                 && root.Window.visibility !== Window.Minimized && root.Window.visibility !== Window.Hidden
+        // Shown; the clock itself holds still while the window is in the background.
+        running: root.visible
     }
 
     // The gradient as one large square of interpolated vertex colours, turned so that its colour axis

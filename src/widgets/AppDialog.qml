@@ -16,10 +16,13 @@ Dialog {
     // A dialog that only informs has its one confirming button.
     property bool showsCancel: true
     // The confirming button's fill; a flat confirming button shows it as its text colour.
-    property color confirmColor: AppTheme.primary
+    property color confirmColor: confirmFlat ? AppTheme.primaryOnDark : AppTheme.primary
     property bool confirmFlat: false
-    // While busy both buttons are inert, the confirming one shows a spinner, and nothing closes it.
+    // While busy both buttons are inert, the confirming one shows a spinner, and nothing closes it
+    // unless it can be cancelled while busy (what it started then goes on without it).
     property bool busy: false
+    property bool cancellableWhileBusy: false
+    readonly property bool cancellable: !busy || cancellableWhileBusy
     // Whether the confirming button (and Enter) can confirm, e.g. once a required choice is made.
     property bool confirmEnabled: true
     // Whether a tap outside, and so Escape, cancels it.
@@ -41,10 +44,11 @@ Dialog {
     implicitWidth: Math.min(parent.width - 48, 420)
     modal: true
     focus: true
-    closePolicy: dismissible && !busy ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
+    closePolicy: dismissible && cancellable ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
     Material.background: AppTheme.cardColor
     // The style's dimming is a light wash that bleaches the dark pages behind the dialog.
     Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
+    Overlay.modeless: Rectangle { color: AppTheme.dialogScrim }
 
     onOpened: (root.initialFocusItem ? root.initialFocusItem : scope).forceActiveFocus()
 
@@ -56,9 +60,9 @@ Dialog {
         font.pixelSize: AppTheme.titleLargeFontSize
         font.bold: true
         wrapMode: Text.Wrap
-        topPadding: 24
-        leftPadding: 24
-        rightPadding: 24
+        topPadding: AppTheme.spacingXl
+        leftPadding: AppTheme.spacingXl
+        rightPadding: AppTheme.spacingXl
     }
 
     contentItem: FocusScope {
@@ -76,24 +80,24 @@ Dialog {
             ColumnLayout {
                 id: bodyColumn
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: AppTheme.spacingM
             }
 
             RowLayout {
                 Layout.alignment: Qt.AlignRight
-                spacing: 8
+                spacing: AppTheme.spacingS
 
                 Button {
                     id: cancelButton
                     objectName: "dialogCancel"
                     visible: root.showsCancel
                     flat: true
-                    enabled: !root.busy
+                    enabled: root.cancellable
                     focusPolicy: Qt.TabFocus
                     text: root.cancelText
                     Accessible.name: text
                     font.capitalization: Font.MixedCase
-                    Material.foreground: AppTheme.primary
+                    Material.foreground: AppTheme.primaryOnDark
                     onClicked: root.reject()
                 }
 
@@ -143,7 +147,7 @@ Dialog {
     function handleEnter(event) {
         event.accepted = true;
         if (cancelButton.activeFocus) {
-            if (!root.busy)
+            if (root.cancellable)
                 root.reject();
         } else {
             root.confirm();

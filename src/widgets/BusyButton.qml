@@ -7,6 +7,8 @@ Item {
     id: root
 
     property string text
+    // A Material icon before the text; none when empty.
+    property string iconName
     property bool busy: false
     readonly property alias button: button
 
@@ -24,20 +26,39 @@ Item {
         Accessible.name: root.text
         onClicked: root.clicked()
 
-        contentItem: Text {
-            text: button.text
-            color: AppTheme.buttonForeground
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 15
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+        // The icon and the text stay centred together; a text too long for the button is elided.
+        contentItem: Item {
+            implicitWidth: content.implicitWidth
+            implicitHeight: content.implicitHeight
+
+            Row {
+                id: content
+                anchors.centerIn: parent
+                spacing: AppTheme.spacingS
+
+                MaterialIcon {
+                    id: icon
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.iconName.length > 0
+                    name: root.iconName
+                    color: AppTheme.buttonForeground
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, content.parent.width - (icon.visible ? icon.width + content.spacing : 0))
+                    text: button.text
+                    color: AppTheme.buttonForeground
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: AppTheme.buttonFontSize
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+            }
         }
         background: Rectangle {
             radius: height / 2
             color: button.down ? Qt.darker(AppTheme.buttonBackground, 1.2) : AppTheme.buttonBackground
-            border.width: button.visualFocus ? 2 : 0
+            border.width: button.visualFocus ? AppTheme.focusRingWidth : 0
             border.color: AppTheme.textOnPrimary
         }
     }

@@ -10,7 +10,7 @@ Item {
     id: root
 
     property url source
-    property real size: 40
+    property real size: AppTheme.rowAvatarSize
     property string fallbackIcon: "person"
     property color circleColor: AppTheme.coverPlaceholder
     property color iconColor: AppTheme.displayTextColor

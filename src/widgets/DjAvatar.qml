@@ -16,6 +16,9 @@ AbstractButton {
     implicitWidth: diameter
     implicitHeight: diameter
     focusPolicy: Qt.TabFocus
+    // Enter presses it as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: actionName
@@ -27,7 +30,7 @@ AbstractButton {
         source: root.source
         fallbackIcon: "person"
         ringColor: AppTheme.primary
-        ringWidth: root.visualFocus ? 2 : 0
+        ringWidth: root.visualFocus ? AppTheme.focusRingWidth : 0
         onFailed: root.loadFailed()
     }
 }

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Sonovela
 
 // The picture of an edit screen: the one chosen here, else the stored one, else a grey icon. Its
-// edit badge opens a bottom sheet with "Galería" (the desktop's file dialog) and "Cámara".
+// edit badge opens a bottom sheet with "Galería" (the desktop's file dialog) and, on a machine
+// with a camera, "Cámara".
 Item {
     id: root
 
@@ -27,8 +28,8 @@ Item {
         size: root.diameter
         source: root.picker.hasPicture ? root.picker.previewUrl : root.storedUrl
         fallbackIcon: root.fallbackIcon
-        circleColor: "#E0E0E0"
-        iconColor: "#9E9E9E"
+        circleColor: AppTheme.lightGrey
+        iconColor: AppTheme.midGrey
         onFailed: if (!root.picker.hasPicture) root.storedPictureFailed()
     }
 
@@ -45,7 +46,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         iconName: "edit"
-        iconSize: 18
+        iconSize: AppTheme.iconSizeS
         iconColor: AppTheme.textOnSecondary
         accessibleName: "Cambiar foto"
         showsToolTip: true
@@ -53,7 +54,7 @@ Item {
         background: Rectangle {
             radius: width / 2
             color: AppTheme.secondary
-            border.width: badge.visualFocus ? 2 : 0
+            border.width: badge.visualFocus ? AppTheme.focusRingWidth : 0
             border.color: AppTheme.textOnSecondary
         }
         onClicked: sourceSheet.open()
@@ -86,6 +87,7 @@ Item {
             }
             PictureSourceRow {
                 objectName: "cameraRow"
+                visible: root.picker.cameraAvailable
                 text: "Cámara"
                 iconName: "camera_alt"
                 onClicked: {
@@ -101,6 +103,7 @@ Item {
         objectName: "pictureFileDialog"
         title: "Elegir imagen"
         fileMode: FileDialog.OpenFile
+        currentFolder: root.picker.dialogFolder
         nameFilters: root.picker.fileNameFilters
         onAccepted: root.picker.chooseFile(selectedFile)
     }
@@ -113,9 +116,9 @@ Item {
         Layout.fillWidth: true
         focusPolicy: Qt.StrongFocus
         Accessible.name: text
-        leftPadding: 16
+        leftPadding: AppTheme.spacingL
         contentItem: RowLayout {
-            spacing: 24
+            spacing: AppTheme.spacingXl
             MaterialIcon {
                 name: sourceRow.iconName
                 color: AppTheme.displayTextColor

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import Sonovela
@@ -23,7 +25,7 @@ FocusScope {
     readonly property bool hasError: errorText.length > 0
     readonly property bool floating: input.activeFocus || input.text.length > 0
     readonly property color accentColor: hasError ? AppTheme.error : AppTheme.primary
-    readonly property color restingColor: "#B3FFFFFF"
+    readonly property color restingColor: AppTheme.fieldRestingColor
 
     implicitWidth: 280
     implicitHeight: fieldRow.height + (hasError ? errorLine.implicitHeight : 0)
@@ -36,16 +38,16 @@ FocusScope {
         MaterialIcon {
             id: icon
             name: root.iconName
-            color: input.activeFocus ? root.accentColor : root.restingColor
+            color: input.activeFocus ? (root.hasError ? AppTheme.error : AppTheme.primaryOnDark) : root.restingColor
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: AppTheme.spacingM
             anchors.verticalCenter: input.verticalCenter
         }
 
         Text {
             id: floatingLabel
             text: root.label
-            color: root.hasError ? AppTheme.error : (input.activeFocus ? AppTheme.primary : root.restingColor)
+            color: root.hasError ? AppTheme.error : (input.activeFocus ? AppTheme.primaryOnDark : root.restingColor)
             font.family: AppTheme.fontFamily
             font.pixelSize: root.floating ? 12 : 16
             x: input.x
@@ -63,7 +65,7 @@ FocusScope {
             focus: true
             activeFocusOnTab: true
             anchors.left: icon.right
-            anchors.leftMargin: 12
+            anchors.leftMargin: AppTheme.spacingM
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             topPadding: 6
@@ -107,7 +109,7 @@ FocusScope {
                 verticalAlignment: Text.AlignVCenter
                 visible: input.activeFocus && input.text.length === 0
                 text: root.hint
-                color: "#80FFFFFF"
+                color: AppTheme.hintTextColor
                 font: input.font
                 Accessible.ignored: true
             }
@@ -133,8 +135,8 @@ FocusScope {
         text: root.errorText
         color: AppTheme.error
         font.family: AppTheme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.captionFontSize
         wrapMode: Text.Wrap
-        topPadding: 4
+        topPadding: AppTheme.spacingXs
     }
 }

@@ -8,7 +8,7 @@ ToolButton {
 
     property string iconName
     property color iconColor: AppTheme.displayTextColor
-    property real iconSize: 24
+    property real iconSize: AppTheme.iconSize
     property string accessibleName
     property bool showsToolTip: false
 
@@ -16,6 +16,9 @@ ToolButton {
     implicitHeight: iconSize + 24
     padding: 0
     focusPolicy: Qt.TabFocus
+    // Enter presses it as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     ToolTip.visible: showsToolTip && hovered

@@ -19,10 +19,10 @@ ItemDelegate {
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: interactive
     down: interactive && pressed
-    leftPadding: 16
-    rightPadding: 16
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingL
+    topPadding: AppTheme.spacingS
+    bottomPadding: AppTheme.spacingS
     Accessible.role: interactive ? Accessible.Button : Accessible.StaticText
     Accessible.name: title
     Accessible.description: subtitle
@@ -30,9 +30,10 @@ ItemDelegate {
     Keys.onEnterPressed: if (interactive) clicked()
 
     contentItem: RowLayout {
-        spacing: 16
+        spacing: AppTheme.spacingL
 
         MaterialIcon {
+            objectName: "rowIcon"
             visible: root.iconName.length > 0
             name: root.iconName
             color: root.iconColor
@@ -40,7 +41,7 @@ ItemDelegate {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: AppTheme.spacingXxs
 
             Label {
                 objectName: "rowTitle"
@@ -68,7 +69,7 @@ ItemDelegate {
             visible: root.trailingIcon.length > 0
             name: root.trailingIcon
             color: AppTheme.bodyTextColor
-            size: 20
+            size: AppTheme.iconSizeM
         }
     }
 }

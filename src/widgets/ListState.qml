@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Sonovela
 
-// What a list screen shows instead of its rows: a centred spinner while it loads, the failure
-// text, or the empty text. Nothing once there are rows.
+// What a list or page shows instead of its content: a centred spinner while it loads, the failure
+// text with a "Reintentar" button under it, or the text for no data. Nothing once it is ready.
 Item {
     id: root
 
     property int status: ListStatus.Loading
     property string errorText
     property string emptyText
+
+    // The "Reintentar" button was clicked; the owner asks its query again.
+    signal retryRequested()
 
     visible: status !== ListStatus.Ready
 
@@ -21,15 +24,28 @@ Item {
         Accessible.name: "Cargando"
     }
 
-    Label {
-        objectName: "listMessage"
+    Column {
         anchors.centerIn: parent
         width: ReadingWidth.width(parent.width - 32)
+        spacing: AppTheme.spacingL
         visible: root.status === ListStatus.Error || root.status === ListStatus.Empty
-        text: root.status === ListStatus.Error ? root.errorText : root.emptyText
-        color: AppTheme.bodyTextColor
-        font.pixelSize: AppTheme.titleMediumFontSize
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+
+        Label {
+            objectName: "listMessage"
+            width: parent.width
+            text: root.status === ListStatus.Error ? root.errorText : root.emptyText
+            color: AppTheme.bodyTextColor
+            font.pixelSize: AppTheme.titleMediumFontSize
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        Button {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.status === ListStatus.Error
+            text: "Reintentar"
+            onClicked: root.retryRequested()
+        }
     }
 }

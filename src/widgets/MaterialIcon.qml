@@ -8,7 +8,7 @@ Item {
 
     property string name
     property color color: AppTheme.bodyTextColor
-    property real size: 24
+    property real size: AppTheme.iconSize
 
     implicitWidth: size
     implicitHeight: size

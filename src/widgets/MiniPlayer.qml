@@ -10,12 +10,16 @@ Rectangle {
 
     readonly property alias viewModel: viewModel
 
-    implicitHeight: content.implicitHeight + 16
+    implicitHeight: content.implicitHeight + 2 * AppTheme.spacingS
     color: AppTheme.miniPlayerSurface
     clip: true
     Accessible.role: Accessible.Button
     Accessible.name: "Abrir reproductor: " + viewModel.title
     Accessible.onPressAction: viewModel.openFullPlayer()
+    // A Tab stop of its own: Enter opens the full player (Space still plays and pauses).
+    activeFocusOnTab: true
+    Keys.onReturnPressed: viewModel.openFullPlayer()
+    Keys.onEnterPressed: viewModel.openFullPlayer()
 
     MiniPlayerViewModel {
         id: viewModel
@@ -25,7 +29,17 @@ Rectangle {
     Rectangle {
         width: parent.width
         height: 1
-        color: "#33FFFFFF"
+        color: AppTheme.outlineColor
+    }
+
+    // The focus ring while the bar itself has the keyboard.
+    Rectangle {
+        objectName: "miniPlayerFocusRing"
+        anchors.fill: parent
+        color: "transparent"
+        border.width: AppTheme.focusRingWidth
+        border.color: AppTheme.primary
+        visible: root.activeFocus
     }
 
     // Under the buttons, which take their own clicks.
@@ -39,14 +53,14 @@ Rectangle {
     ColumnLayout {
         id: content
         // Lined up with the list above it: a reading width, centred.
-        x: ReadingWidth.inset(parent.width) + 12
-        y: 8
-        width: ReadingWidth.width(parent.width) - 24
-        spacing: 4
+        x: ReadingWidth.inset(parent.width) + AppTheme.spacingM
+        y: AppTheme.spacingS
+        width: ReadingWidth.width(parent.width) - 2 * AppTheme.spacingM
+        spacing: AppTheme.spacingXs
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: AppTheme.spacingM
 
             Item {
                 objectName: "leadingVisual"
@@ -58,8 +72,8 @@ Rectangle {
                     visible: viewModel.leading !== MiniPlayerViewModel.Picture
                     name: viewModel.leading === MiniPlayerViewModel.QuestionMark ? "question_mark"
                         : viewModel.leading === MiniPlayerViewModel.OutlinedStar ? "star_border" : "music_note"
-                    color: AppTheme.primary
-                    size: 32
+                    color: AppTheme.primaryOnDark
+                    size: AppTheme.iconSizeL
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -83,7 +97,7 @@ Rectangle {
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: AppTheme.spacingXxs
 
                 Label {
                     objectName: "miniTitle"
@@ -100,7 +114,7 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: viewModel.secondLine
-                    color: viewModel.callsToVote ? AppTheme.primary : AppTheme.bodyTextColor
+                    color: viewModel.callsToVote ? AppTheme.primaryOnDark : AppTheme.bodyTextColor
                     font.bold: viewModel.callsToVote
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -119,8 +133,8 @@ Rectangle {
                 objectName: "miniPlayPause"
                 visible: !viewModel.isLoading
                 iconName: viewModel.isPlaying ? "pause_circle_filled" : "play_circle_filled"
-                iconColor: AppTheme.primary
-                iconSize: 32
+                iconColor: AppTheme.primaryOnDark
+                iconSize: AppTheme.iconSizeL
                 implicitWidth: 40
                 implicitHeight: 40
                 accessibleName: viewModel.isPlaying ? "Pausar" : "Reproducir"
@@ -133,7 +147,7 @@ Rectangle {
                 implicitHeight: 40
                 accessibleName: "Detener"
                 showsToolTip: true
-                onClicked: viewModel.close()
+                onClicked: viewModel.stopPlayback()
             }
         }
 

@@ -54,7 +54,7 @@ Item {
         MaterialIcon {
             anchors.centerIn: parent
             name: "sync"
-            color: root.armed ? AppTheme.primary : AppTheme.bodyTextColor
+            color: root.armed ? AppTheme.primaryOnDark : AppTheme.bodyTextColor
             size: 22
             rotation: parent.pull * 3
         }

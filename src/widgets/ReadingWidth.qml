@@ -9,10 +9,16 @@ import QtQml
 QtObject {
     // Rows of a list, bars and their content.
     readonly property real list: 720
-    // A grid of cards in two columns.
-    readonly property real cardGrid: 520
+    // A card of a grid: as many columns of it as fit the window, two at least.
+    readonly property real gridCard: 340
     // A single column of form fields.
     readonly property real form: 440
+    // The collective forms, whose fields carry icons.
+    readonly property real collectiveForm: 520
+    // A page of sections: the profile and its editor.
+    readonly property real page: 640
+    // A DJ's public profile.
+    readonly property real profile: 560
 
     // The width content takes out of `available`: at most `maximum`, the list width when not given.
     function width(available, maximum) {

@@ -9,6 +9,7 @@ Item {
 
     property bool showsPause: false
     property bool showsLoading: false
+    property int buttonFocusPolicy: Qt.TabFocus
 
     signal clicked()
 
@@ -34,8 +35,9 @@ Item {
         anchors.centerIn: parent
         visible: !root.showsLoading
         iconName: root.showsPause ? "pause_circle_filled" : "play_circle_outline"
-        iconColor: AppTheme.primary
+        iconColor: AppTheme.primaryOnDark
         iconSize: 30
+        focusPolicy: root.buttonFocusPolicy
         accessibleName: root.showsPause ? "Pausar" : "Reproducir"
         onClicked: root.clicked()
     }

@@ -1,14 +1,16 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Sonovela
 
 // The card of a session on a list page: the DJ's avatar, the bold title (`text`), "Por: " with the
 // DJ, the genre, the amber star with the average, the listener's own vote, and the play or pause
 // button; lines left empty are not shown. A tap on the avatar or on the "Por: " line asks for the
 // DJ's profile; a tap elsewhere, Enter or Space plays. A list may show a rank above a smaller
-// avatar, an icon instead of the avatar, its own lines below (the default property) and its own
-// controls before the play button (trailingControls).
+// avatar, an icon instead of the avatar, its own lines below (the default property, each as wide
+// as the column: `width: parent.width`) and its own controls before the play button
+// (trailingControls).
+// Lists rebuild and rebind many cards a second while they scroll, so the card is placed with
+// anchors and positioners only: layouts cost several times more per card.
 ItemDelegate {
     id: root
 
@@ -20,6 +22,7 @@ ItemDelegate {
     property url pictureUrl
     property string profileActionName
     property string rank
+    property bool showsRank: rank.length > 0
     property string leadingIcon
     property bool translucent: true
     property bool showsPause: false
@@ -27,14 +30,20 @@ ItemDelegate {
     default property alias extraLines: extraColumn.data
     property alias trailingControls: trailingRow.data
 
+    // Tab reaches the card's own controls only while it is its list's current row.
+    readonly property int innerFocusPolicy: ListView.isCurrentItem ? Qt.TabFocus : Qt.NoFocus
+
     signal profileRequested()
     signal pictureFailed()
 
-    implicitHeight: rowLayout.implicitHeight + 32
-    leftPadding: 20
-    rightPadding: 16
-    topPadding: 16
-    bottomPadding: 16
+    implicitHeight: content.implicitHeight + 32
+    // Its list hands it the keyboard (KeyboardListView); a click plays without taking it, so
+    // Space keeps playing and pausing.
+    focusPolicy: Qt.NoFocus
+    leftPadding: AppTheme.cardPadding
+    rightPadding: AppTheme.spacingL
+    topPadding: AppTheme.spacingL
+    bottomPadding: AppTheme.spacingL
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: [byLine, genreLine, ratingLine, ownVoteLine].filter(line => line.length > 0).join(". ")
@@ -46,49 +55,59 @@ ItemDelegate {
         translucent: root.translucent
     }
 
-    contentItem: RowLayout {
-        id: rowLayout
-        spacing: 14
+    contentItem: Item {
+        id: content
+        implicitHeight: Math.max(leading.height, lines.height, trailing.height)
 
-        ColumnLayout {
-            Layout.alignment: Qt.AlignVCenter
-            spacing: 4
+        Column {
+            id: leading
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: AppTheme.spacingXs
 
             Label {
                 objectName: "rankLabel"
-                Layout.alignment: Qt.AlignHCenter
-                visible: root.rank.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: root.showsRank
                 text: root.rank
-                color: AppTheme.primary
+                color: AppTheme.primaryOnDark
                 font.bold: true
                 font.pixelSize: AppTheme.titleMediumFontSize
             }
             DjAvatar {
                 objectName: "djAvatar"
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.leadingIcon.length === 0
-                diameter: root.rank.length > 0 ? 36 : 48
+                diameter: root.showsRank ? 36 : 48
                 source: root.pictureUrl
                 actionName: root.profileActionName
+                focusPolicy: root.innerFocusPolicy
                 onClicked: root.profileRequested()
                 onLoadFailed: root.pictureFailed()
             }
             MaterialIcon {
                 objectName: "leadingIcon"
+                anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.leadingIcon.length > 0
                 name: root.leadingIcon
                 color: AppTheme.ratingStarOff
-                size: 32
+                size: AppTheme.iconSizeL
             }
         }
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
+        Column {
+            id: lines
+            anchors.left: leading.right
+            anchors.leftMargin: AppTheme.cardSpacing
+            anchors.right: trailing.left
+            anchors.rightMargin: AppTheme.cardSpacing
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: AppTheme.spacingXxs
+            // Without lines of the list's own, their gap stays below the last line: cards keep one height.
+            bottomPadding: extraColumn.height > 0 ? 0 : AppTheme.spacingXxs
 
             Label {
                 objectName: "cardTitle"
-                Layout.fillWidth: true
+                width: parent.width
                 text: root.text
                 color: AppTheme.displayTextColor
                 font.bold: true
@@ -97,65 +116,77 @@ ItemDelegate {
             }
             Label {
                 objectName: "byLine"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: text.length > 0
                 text: root.byLine
-                color: AppTheme.primary
+                color: AppTheme.primaryOnDark
                 font.weight: Font.Medium
                 elide: Text.ElideRight
 
+                // Only over the text: the rest of the line plays, as the card does.
                 MouseArea {
-                    anchors.fill: parent
+                    objectName: "byLineLink"
+                    width: Math.min(parent.width, parent.contentWidth)
+                    height: parent.height
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.profileRequested()
                 }
             }
             Label {
-                Layout.fillWidth: true
+                width: parent.width
                 visible: text.length > 0
                 text: root.genreLine
                 color: AppTheme.lightText
                 elide: Text.ElideRight
             }
-            RowLayout {
+            Row {
                 visible: root.ratingLine.length > 0
-                spacing: 4
+                spacing: AppTheme.spacingXs
                 MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
                     name: "star"
                     color: AppTheme.ratingStar
                     size: 16
                 }
                 Label {
                     objectName: "ratingLine"
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.ratingLine
                     color: AppTheme.lightText
                 }
             }
             Label {
                 objectName: "ownVoteLine"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: text.length > 0
                 text: root.ownVoteLine
                 color: AppTheme.secondary
                 font.weight: root.ownVoteWeight
             }
-            ColumnLayout {
+            Column {
                 id: extraColumn
-                Layout.fillWidth: true
-                spacing: 2
+                width: parent.width
+                spacing: AppTheme.spacingXxs
             }
         }
 
         Row {
-            id: trailingRow
-            Layout.alignment: Qt.AlignVCenter
-        }
+            id: trailing
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: AppTheme.cardSpacing
 
-        RowPlayButton {
-            Layout.alignment: Qt.AlignVCenter
-            showsPause: root.showsPause
-            showsLoading: root.showsLoading
-            onClicked: root.clicked()
+            Row {
+                id: trailingRow
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            RowPlayButton {
+                anchors.verticalCenter: parent.verticalCenter
+                showsPause: root.showsPause
+                showsLoading: root.showsLoading
+                buttonFocusPolicy: root.innerFocusPolicy
+                onClicked: root.clicked()
+            }
         }
     }
 }

@@ -11,12 +11,13 @@ Rectangle {
     readonly property color restColor: translucent ? AppTheme.translucentCardColor : AppTheme.cardColor
 
     anchors.fill: parent
-    anchors.leftMargin: 8
-    anchors.rightMargin: 8
-    anchors.topMargin: 4
-    anchors.bottomMargin: 4
+    anchors.leftMargin: AppTheme.spacingS
+    anchors.rightMargin: AppTheme.spacingS
+    anchors.topMargin: AppTheme.spacingXs
+    anchors.bottomMargin: AppTheme.spacingXs
     radius: AppTheme.cardRadius
     color: control.down ? Qt.lighter(restColor, 1.3) : control.hovered ? Qt.lighter(restColor, 1.15) : restColor
-    border.width: control.visualFocus ? 2 : 0
+    // Rows take the focus only from the keyboard (their lists hand it over), so any focus is shown.
+    border.width: control.activeFocus ? AppTheme.focusRingWidth : 0
     border.color: AppTheme.primary
 }

@@ -26,19 +26,16 @@ Page {
         onBackClicked: root.backClicked()
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "sessionList"
         anchors.fill: parent
-        focus: true
         visible: root.listModel.status === ListStatus.Ready
         reuseItems: true
         clip: true
-        topMargin: 4
-        bottomMargin: 4
+        topMargin: AppTheme.spacingXs
+        bottomMargin: AppTheme.spacingXs
         boundsBehavior: Flickable.StopAtBounds
-        keyNavigationEnabled: true
-        activeFocusOnTab: true
         ScrollBar.vertical: ScrollBar {}
     }
 
@@ -47,5 +44,6 @@ Page {
         status: root.listModel.status
         errorText: root.listModel.errorText
         emptyText: root.emptyText
+        onRetryRequested: root.listModel.retry()
     }
 }

@@ -14,11 +14,16 @@ ItemDelegate {
     property bool showsLoading: false
 
     implicitHeight: Math.max(72, rowLayout.implicitHeight + 24)
-    leftPadding: 16
-    rightPadding: 16
+    // Its list hands it the keyboard (KeyboardListView); a click plays without taking it, so
+    // Space keeps playing and pausing.
+    focusPolicy: Qt.NoFocus
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingL
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: (showsPause ? "Reproduciendo. " : "") + subtitle
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: SessionCardBackground {
         control: root
@@ -26,19 +31,19 @@ ItemDelegate {
 
     contentItem: RowLayout {
         id: rowLayout
-        spacing: 16
+        spacing: AppTheme.spacingL
 
         MaterialIcon {
             objectName: "rowLeadingIcon"
-            Layout.leftMargin: 8
+            Layout.leftMargin: AppTheme.spacingS
             name: root.showsPause ? "pause_circle_filled" : "play_circle_outline"
-            color: root.showsPause ? AppTheme.primary : AppTheme.bodyTextColor
+            color: root.showsPause ? AppTheme.primaryOnDark : AppTheme.bodyTextColor
             size: 28
         }
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: AppTheme.spacingXxs
 
             Label {
                 Layout.fillWidth: true
@@ -60,7 +65,7 @@ ItemDelegate {
         // Built only while needed: most rows never load, and rows are rebuilt as the list scrolls.
         Loader {
             objectName: "rowLoading"
-            Layout.rightMargin: 8
+            Layout.rightMargin: AppTheme.spacingS
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             visible: root.showsLoading

@@ -32,7 +32,7 @@ CheckDelegate {
     }
 
     contentItem: RowLayout {
-        spacing: 16
+        spacing: AppTheme.spacingL
         MaterialIcon {
             objectName: "switchRowIcon"
             name: root.iconName
@@ -41,7 +41,7 @@ CheckDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.rightMargin: root.indicator.width + root.spacing
-            spacing: 2
+            spacing: AppTheme.spacingXxs
             Label {
                 Layout.fillWidth: true
                 text: root.title

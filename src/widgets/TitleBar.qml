@@ -22,7 +22,7 @@ ToolBar {
         visible: root.showBack
         focusPolicy: Qt.TabFocus
         anchors.left: parent.left
-        anchors.leftMargin: 4
+        anchors.leftMargin: AppTheme.spacingXs
         anchors.verticalCenter: parent.verticalCenter
         Accessible.name: "Volver"
         ToolTip.visible: hovered
@@ -50,8 +50,25 @@ ToolBar {
     Row {
         id: actionRow
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: AppTheme.spacingXs
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0
+    }
+
+    // A page is heard as a "page tab" named by its title: one without a title of its own takes the bar's.
+    Component.onCompleted: {
+        if (parent instanceof Page && parent.title === "")
+            parent.title = Qt.binding(() => root.title);
+    }
+
+    TitleBarGuard {
+        id: guard
+    }
+
+    // Right after the page above closed, a press here was meant for that page: it goes nowhere.
+    MouseArea {
+        objectName: "titleBarActionGuard"
+        anchors.fill: actionRow
+        onPressed: mouse => mouse.accepted = !guard.acceptsClick()
     }
 }

@@ -1,21 +1,13 @@
 #include "widgets/detailed_session_list_view_model.h"
 
 #include "core/core_providers.h"
-
-#include <QLoggingCategory>
+#include "core/logging_categories.h"
 
 using namespace Qt::StringLiterals;
 
 namespace sonovela {
 
-namespace {
-
-Q_LOGGING_CATEGORY(sessionListLog, "sonovela.lists")
-
-} // namespace
-
-void DetailedSessionListViewModel::watchSessions(const QueryProvider<QList<DetailedSession>> &provider,
-                                                 QString errorPrefix)
+void DetailedSessionListViewModel::watchSessions(const QueryProvider<QList<DetailedSession>> &provider, QString errorPrefix)
 {
     watchList(provider, m_sessions, m_rows, std::move(errorPrefix),
               [this](const DetailedSession &session) { return rowOf(session); });
@@ -45,8 +37,8 @@ void DetailedSessionListViewModel::reportPictureFailure(int row) const
 {
     if (row < 0 || row >= m_rows.rowCount())
         return;
-    qCDebug(sessionListLog).noquote() << u"Error cargando la foto del DJ: "_s
-                                             + m_rows.row(row).item.artUri.value_or(QUrl()).toString();
+    qCDebug(lcPictures).noquote() << u"Error cargando la foto del DJ: "_s
+                                         + m_rows.row(row).item.artUri.value_or(QUrl()).toString();
 }
 
 } // namespace sonovela

@@ -10,7 +10,7 @@ namespace sonovela {
 
 // A list screen of revealed sessions: the rows of their cards, the row playback, and the DJ's
 // public profile opened from a card's avatar or its "Por: " line.
-class DetailedSessionListViewModel : public SessionListViewModel {
+class DetailedSessionListViewModel : public sonovela::SessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Each list screen has its own view-model.")

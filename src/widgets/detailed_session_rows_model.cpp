@@ -13,9 +13,9 @@ PlayableItem itemOf(const DetailedSession &session, const QVariantMap &furtherEx
     const QString sessionId = QString::number(session.id());
     const QString picture = session.djProfilePictureUrl().value_or(QString());
     QVariantMap itemExtras = furtherExtras;
-    itemExtras.insert(QString::fromLatin1(extras::appSessionId), sessionId);
-    itemExtras.insert(QString::fromLatin1(extras::driveFileId), session.driveFileId());
-    itemExtras.insert(QString::fromLatin1(extras::progressMs), extras::nullable(session.progressMs()));
+    itemExtras.insert(extras::appSessionId, sessionId);
+    itemExtras.insert(extras::driveFileId, session.driveFileId());
+    itemExtras.insert(extras::progressMs, extras::nullable(session.progressMs()));
     return {.id = sessionId,
             .title = session.title(),
             .artist = session.djUsername().value_or(u"DJ Desconocido"_s),

@@ -27,7 +27,7 @@ DetailedSessionRow detailedSessionRow(const DetailedSession &session, const QVar
 QString ratingLine(double averageRating, qint64 totalVotes);
 
 // The rows of a list of revealed sessions.
-class DetailedSessionRowsModel : public SessionListModel {
+class DetailedSessionRowsModel : public sonovela::SessionListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Rows come from a list screen's view-model.")

@@ -2,8 +2,7 @@
 
 namespace sonovela {
 
-GradientAnimation::GradientAnimation(QObject *parent)
-    : StepClock(parent)
+GradientAnimation::GradientAnimation(QObject *parent) : StepClock(parent)
 {
     connect(this, &StepClock::stepped, this, [this] {
         m_endpoints = gradientEndpointsAt(elapsed());

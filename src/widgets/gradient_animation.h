@@ -9,7 +9,7 @@ namespace sonovela {
 
 // The clock of one backdrop: its own 20-second cycle, advancing only while `running`.
 // The corners move slowly, so a few steps a second look smooth and keep software rendering cheap.
-class GradientAnimation : public StepClock {
+class GradientAnimation : public sonovela::StepClock {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QPointF startPoint READ startPoint NOTIFY endpointsChanged)

@@ -24,6 +24,11 @@ QString InlineStarRatingViewModel::ratingText() const
     return m_selectedRating > 0 ? u"%1/10"_s.arg(m_selectedRating) : QString();
 }
 
+QString InlineStarRatingViewModel::spokenRating() const
+{
+    return u"%1 de %2 estrellas"_s.arg(m_selectedRating).arg(starCount);
+}
+
 void InlineStarRatingViewModel::select(int stars)
 {
     if (stars < 1 || stars > starCount || stars == m_selectedRating)

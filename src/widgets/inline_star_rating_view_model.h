@@ -12,7 +12,7 @@ namespace sonovela {
 // The ten-star vote for one session. Its embedder creates a new one for each session, so a
 // choice never carries over. A vote discovers the session: its details replace the player's
 // anonymous item when it is the current one, and the lists that show it are fetched again.
-class InlineStarRatingViewModel : public ViewModel {
+class InlineStarRatingViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
@@ -21,6 +21,8 @@ class InlineStarRatingViewModel : public ViewModel {
     // Stars up to this value are lit: the larger of the hovered and the chosen one.
     Q_PROPERTY(int litStars READ litStars NOTIFY ratingChanged)
     Q_PROPERTY(QString ratingText READ ratingText NOTIFY ratingChanged)
+    // What a screen reader hears for the whole row: "7 de 10 estrellas".
+    Q_PROPERTY(QString spokenRating READ spokenRating NOTIFY ratingChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY ratingChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
 public:
@@ -34,6 +36,7 @@ public:
     int hoverRating() const { return m_hoverRating; }
     int litStars() const { return std::max(m_selectedRating, m_hoverRating); }
     QString ratingText() const;
+    QString spokenRating() const;
     bool canSubmit() const { return m_selectedRating != 0; }
     bool isSubmitting() const { return m_isSubmitting; }
 

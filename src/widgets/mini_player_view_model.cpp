@@ -1,20 +1,13 @@
 #include "widgets/mini_player_view_model.h"
 
 #include "core/core_providers.h"
+#include "core/logging_categories.h"
 #include "services/player/now_playing.h"
 #include "services/player/player_notifier.h"
-
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace sonovela {
-
-namespace {
-
-Q_LOGGING_CATEGORY(miniPlayerLog, "sonovela.player.mini")
-
-} // namespace
 
 void MiniPlayerViewModel::start()
 {
@@ -39,11 +32,13 @@ void MiniPlayerViewModel::update()
         next.artUrl = *item->artUri;
     }
     next.title = state.currentDisplayTitle.value_or(QString());
-    if (next.votable)
+    if (state.isReconnecting)
+        next.secondLine = u"Reconectando..."_s;
+    else if (next.votable)
         next.secondLine = u"¡Vota ahora!"_s;
     else if (item && !anonymous)
         next.secondLine = item->artist.value_or(QString());
-    next.isPlaying = state.isPlaying;
+    next.isPlaying = nowPlaying::isPlayingOrReconnecting(state);
     next.isLoading = state.isLoading;
     next.votableSessionId = next.votable ? *state.votableSessionId : QString();
     if (next == m_view)
@@ -57,7 +52,7 @@ void MiniPlayerViewModel::togglePlayPause()
     nowPlaying::togglePlayPause(*m_player);
 }
 
-void MiniPlayerViewModel::close()
+void MiniPlayerViewModel::stopPlayback()
 {
     m_player->stop();
 }
@@ -69,7 +64,7 @@ void MiniPlayerViewModel::openFullPlayer()
 
 void MiniPlayerViewModel::reportArtFailure() const
 {
-    qCDebug(miniPlayerLog).noquote() << u"Error cargando artUri en MiniPlayer: "_s + m_view.artUrl.toString();
+    qCDebug(lcPictures).noquote() << u"Error cargando artUri en MiniPlayer: "_s + m_view.artUrl.toString();
 }
 
 } // namespace sonovela

@@ -11,7 +11,7 @@ class PlayerNotifier;
 
 // The compact player bar above the tabs: the current session, a call to vote once it is votable,
 // play/pause and stop; a tap opens the full player.
-class MiniPlayerViewModel : public ViewModel {
+class MiniPlayerViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Leading leading READ leading NOTIFY viewChanged)
@@ -39,7 +39,8 @@ public:
     QString votableSessionId() const { return m_view.votableSessionId; }
 
     Q_INVOKABLE void togglePlayPause();
-    Q_INVOKABLE void close();
+    // The bar's close button: stops playback, so the bar goes away.
+    Q_INVOKABLE void stopPlayback();
     Q_INVOKABLE void openFullPlayer();
     Q_INVOKABLE void reportArtFailure() const;
 

@@ -10,7 +10,7 @@ class PlayerNotifier;
 
 // For the main window: whether a session is current (the mini player exists only then) and the
 // Space key's play/pause.
-class NowPlayingViewModel : public ViewModel {
+class NowPlayingViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasSession READ hasSession NOTIFY hasSessionChanged)

@@ -3,6 +3,7 @@
 #include "core/core_providers.h"
 #include "services/camera_capture.h"
 #include "services/picture_preparation.h"
+#include "widgets/picture_folder.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -38,6 +39,18 @@ QFuture<Outcome> inBackground(Prepare prepare)
 
 } // namespace
 
+void PicturePicker::start()
+{
+    m_cameraAvailable = container().read(cameraCaptureProvider).isAvailable();
+    Q_EMIT cameraAvailableChanged();
+    Q_EMIT dialogFolderChanged();
+}
+
+QUrl PicturePicker::dialogFolder() const
+{
+    return isAttached() ? container().read(pictureFolderProvider).folder() : QUrl();
+}
+
 QUrl PicturePicker::previewUrl() const
 {
     return m_path.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_path);
@@ -55,6 +68,8 @@ void PicturePicker::chooseFile(const QUrl &file)
         showFailure(u"solo se pueden elegir archivos de este equipo."_s);
         return;
     }
+    container().read(pictureFolderProvider).rememberChoice(file);
+    Q_EMIT dialogFolderChanged();
     prepareFile(path, QFileInfo(path).completeBaseName() + u".jpg"_s);
 }
 

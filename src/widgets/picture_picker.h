@@ -18,13 +18,15 @@ namespace sonovela {
 // The picture chosen on an edit screen, from a file or the camera, prepared for upload (right way
 // up, at most 800 pixels wide, JPEG) into a temporary file that is removed with the screen.
 // A failure is told in a snack bar; nothing is kept from it.
-class PicturePicker : public ViewModel {
+class PicturePicker : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged)
     Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY pictureChanged)
     Q_PROPERTY(bool preparing READ isPreparing NOTIFY preparingChanged)
     Q_PROPERTY(QStringList fileNameFilters READ fileNameFilters CONSTANT)
+    Q_PROPERTY(QUrl dialogFolder READ dialogFolder NOTIFY dialogFolderChanged)
+    Q_PROPERTY(bool cameraAvailable READ isCameraAvailable NOTIFY cameraAvailableChanged)
 public:
     using ViewModel::ViewModel;
 
@@ -32,6 +34,10 @@ public:
     QUrl previewUrl() const;
     bool isPreparing() const { return m_preparing > 0; }
     static QStringList fileNameFilters();
+    // The folder the file dialog opens in.
+    QUrl dialogFolder() const;
+    // "Cámara" is offered only on a machine that has one.
+    bool isCameraAvailable() const { return m_cameraAvailable; }
 
     // A file picked in the file dialog.
     Q_INVOKABLE void chooseFile(const QUrl &file);
@@ -44,9 +50,11 @@ public:
 Q_SIGNALS:
     void pictureChanged();
     void preparingChanged();
+    void dialogFolderChanged();
+    void cameraAvailableChanged();
 
 protected:
-    void start() override {}
+    void start() override;
 
 private:
     QCoro::Task<void> prepareFile(QString path, QString uploadName);
@@ -63,6 +71,7 @@ private:
     // Each choice is numbered; a slower earlier one that ends after a later one is dropped.
     int m_attempts = 0;
     int m_preparing = 0;
+    bool m_cameraAvailable = false;
 };
 
 } // namespace sonovela

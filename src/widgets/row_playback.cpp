@@ -23,8 +23,7 @@ QCoro::Task<void> handlePlayback(Container &container, PlayableItem item, int in
         co_await player.playNewSession(index, std::move(item), std::move(playlist));
     } catch (...) {
         if (row)
-            messenger.show(u"Error al reproducir: "_s + describeException(std::current_exception()),
-                           Messenger::Kind::Failure);
+            messenger.show(u"Error al reproducir: "_s + describeException(std::current_exception()), Messenger::Kind::Failure);
     }
 }
 

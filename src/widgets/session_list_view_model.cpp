@@ -30,9 +30,10 @@ void SessionListViewModel::play(int row)
     handlePlayback(container(), playlist[row], row, playlist, this);
 }
 
-void SessionListViewModel::close()
+void SessionListViewModel::retry()
 {
-    container().read(navigatorProvider).pop();
+    if (m_refetch)
+        m_refetch();
 }
 
 } // namespace sonovela

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/view_model.h"
 #include "widgets/list_status.h"
+#include "widgets/page_view_model.h"
+#include "widgets/reload_on_reconnect.h"
 #include "widgets/session_list_model.h"
 
 #include <QtQmlIntegration>
+
+#include <functional>
 
 namespace sonovela {
 
@@ -13,7 +16,7 @@ class PlayerNotifier;
 // What every session list screen does: watch its query, show a spinner, the failure (its fixed
 // prefix and the error's text), the empty text or rows that follow the player, and play a row with
 // the whole list as playlist.
-class SessionListViewModel : public ViewModel {
+class SessionListViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Each list screen has its own view-model.")
@@ -25,14 +28,14 @@ public:
 
     // The row playback rule for the row at `row`.
     Q_INVOKABLE virtual void play(int row);
-    // Closes the page, for lists pushed over the main screen.
-    Q_INVOKABLE void close();
+    // Asks the server again for the list, after a failure.
+    Q_INVOKABLE void retry();
 
 Q_SIGNALS:
     void listChanged();
 
 protected:
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     virtual SessionListModel &rowModel() = 0;
 
@@ -49,15 +52,17 @@ private:
     PlayerNotifier *m_player = nullptr;
     ListStatus::Value m_status = ListStatus::Loading;
     QString m_errorText;
+    std::function<void()> m_refetch;
+    ReloadOnReconnect m_reload{[this] { retry(); }};
 };
 
 template<typename Record, typename Rows, typename MakeRow>
-void SessionListViewModel::watchList(const QueryProvider<QList<Record>> &provider,
-                                     Subscription<QList<Record>> &subscription, Rows &rows, QString errorPrefix,
-                                     MakeRow makeRow)
+void SessionListViewModel::watchList(const QueryProvider<QList<Record>> &provider, Subscription<QList<Record>> &subscription,
+                                     Rows &rows, QString errorPrefix, MakeRow makeRow)
 {
     followPlayer();
     subscription = container().subscribe(provider);
+    m_refetch = [&subscription] { subscription.refetch(); };
     auto show = [this, &subscription, &rows, errorPrefix = std::move(errorPrefix), makeRow] {
         const AsyncValue<QList<Record>> &value = subscription.value();
         const ListStatus::Value status = ListStatus::of(value);
@@ -72,6 +77,7 @@ void SessionListViewModel::watchList(const QueryProvider<QList<Record>> &provide
             rows.setRows({});
         }
         setListState(status, status == ListStatus::Error ? errorPrefix + value.errorText() : QString());
+        m_reload.follow(container(), status, value.errorText());
     };
     subscription.connect(this, show);
     show();

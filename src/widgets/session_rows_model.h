@@ -15,7 +15,7 @@ struct SessionRow {
 };
 
 // The rows of a list of anonymous sessions (Discover, started, pending a rating).
-class SessionRowsModel : public SessionListModel {
+class SessionRowsModel : public sonovela::SessionListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Rows come from a list screen's view-model.")

@@ -15,11 +15,11 @@ struct IconRule {
 
 // Tried in this order; the first word found in the name decides.
 constexpr std::array iconRules{
-    IconRule{u"instagram", u"camera_alt"},   IconRule{u"soundcloud", u"cloud"},
-    IconRule{u"tiktok", u"music_video"},     IconRule{u"youtube", u"play_circle_filled"},
-    IconRule{u"facebook", u"facebook"},      IconRule{u"twitter", u"message"},
-    IconRule{u"x.com", u"message"},          IconRule{u"website", u"public"},
-    IconRule{u"web", u"public"},             IconRule{u"página", u"public"},
+    IconRule{u"instagram", u"camera_alt"}, IconRule{u"soundcloud", u"cloud"},
+    IconRule{u"tiktok", u"music_video"},   IconRule{u"youtube", u"play_circle_filled"},
+    IconRule{u"facebook", u"facebook"},    IconRule{u"twitter", u"message"},
+    IconRule{u"x.com", u"message"},        IconRule{u"website", u"public"},
+    IconRule{u"web", u"public"},           IconRule{u"página", u"public"},
 };
 
 // A text as it stands; any other value as its compact JSON.
@@ -54,6 +54,13 @@ QUrl linkAddress(const QString &link)
     const QString lowered = link.toLower();
     const bool hasScheme = lowered.startsWith(u"http://"_s) || lowered.startsWith(u"https://"_s);
     return QUrl(hasScheme ? link : u"https://"_s + link, QUrl::StrictMode);
+}
+
+LinkOpening openLink(UrlLauncher &launcher, const QUrl &address)
+{
+    if (!isWebAddress(address) || !launcher.canLaunch(address))
+        return LinkOpening::Unsupported;
+    return launcher.launch(address) ? LinkOpening::Opened : LinkOpening::Failed;
 }
 
 QList<SocialLink> socialLinksOf(const User &user)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/user.h"
+#include "services/url_launcher.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -28,6 +29,13 @@ QString capitalizeFirst(const QString &text);
 // The address a link opens: the link unchanged when it starts with "http://" or "https://" in any
 // case, otherwise with "https://" in front. Invalid when the result does not parse.
 QUrl linkAddress(const QString &link);
+
+// What became of opening a link.
+enum class LinkOpening { Opened, Unsupported, Failed };
+
+// Opens a link's address (see linkAddress) in the system browser. Only a web address with a host
+// ever reaches the system, whatever the launcher would accept; anything else is Unsupported.
+LinkOpening openLink(UrlLauncher &launcher, const QUrl &address);
 
 // The profile's links in the order the record holds them; a value that is not text shows as JSON.
 QList<SocialLink> socialLinksOf(const User &user);

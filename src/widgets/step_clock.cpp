@@ -1,12 +1,15 @@
 #include "widgets/step_clock.h"
 
 #include "core/core_providers.h"
+#include "services/desktop/picture_motion.h"
 
 namespace sonovela {
 
 void StepClock::start()
 {
     m_scheduler = &container().read(schedulerProvider);
+    m_motion = &container().read(pictureMotionProvider);
+    connect(m_motion, &PictureMotion::changed, this, &StepClock::motionChanged);
     updateTimer();
 }
 
@@ -19,19 +22,30 @@ void StepClock::setRunning(bool running)
     Q_EMIT runningChanged();
 }
 
+void StepClock::motionChanged()
+{
+    if (!m_motion->animationsAllowed() && m_elapsed != Milliseconds(0)) {
+        m_elapsed = Milliseconds(0);
+        Q_EMIT stepped();
+    }
+    updateTimer();
+}
+
 void StepClock::updateTimer()
 {
     if (!m_scheduler)
         return;
-    if (!m_running) {
+    const bool moves = m_running && m_motion->mayMove();
+    if (moves == moving())
+        return;
+    if (moves) {
+        // Time spent stopped does not count: the motion resumes where it stopped.
+        m_lastStepMs = m_scheduler->nowMs();
+        m_timer = m_scheduler->periodic(stepInterval, [this] { step(); });
+    } else {
         m_timer.reset();
-        return;
     }
-    if (m_timer)
-        return;
-    // Time spent stopped does not count: the motion resumes where it stopped.
-    m_lastStepMs = m_scheduler->nowMs();
-    m_timer = m_scheduler->periodic(stepInterval, [this] { step(); });
+    Q_EMIT movingChanged();
 }
 
 void StepClock::step()

@@ -1,5 +1,7 @@
 #include "server_faults.h"
 
+#include "services/api_service.h"
+
 #include <QCoreApplication>
 #include <QTest>
 
@@ -19,13 +21,13 @@ QByteArray longList()
 FakeHttpServer::Answer answerFor(ServerFault fault)
 {
     switch (fault) {
-    case ServerFault::silent:
+    case ServerFault::Silent:
         return {.body = longList(), .held = true};
-    case ServerFault::cutMidAnswer:
+    case ServerFault::CutMidAnswer:
         return {.body = longList(), .cutAt = 16};
-    case ServerFault::stallMidAnswer:
+    case ServerFault::StallMidAnswer:
         return {.body = longList(), .cutAt = 16, .holdCut = true};
-    case ServerFault::htmlServerError:
+    case ServerFault::HtmlServerError:
         return {.status = 502,
                 .body = "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>",
                 .contentType = "text/html"};
@@ -38,13 +40,13 @@ FakeHttpServer::Answer answerFor(ServerFault fault)
 const char *nameOf(ServerFault fault)
 {
     switch (fault) {
-    case ServerFault::silent:
+    case ServerFault::Silent:
         return "never answers";
-    case ServerFault::cutMidAnswer:
+    case ServerFault::CutMidAnswer:
         return "cut mid-answer";
-    case ServerFault::stallMidAnswer:
+    case ServerFault::StallMidAnswer:
         return "stalls mid-answer";
-    case ServerFault::htmlServerError:
+    case ServerFault::HtmlServerError:
         return "HTML 502 page";
     }
     return "";
@@ -53,20 +55,18 @@ const char *nameOf(ServerFault fault)
 void injectFault(FakeHttpServer &server, const Route &route, ServerFault fault)
 {
     const FakeHttpServer::Answer broken = answerFor(fault);
-    server.handle(route.method, route.path, [broken](const FakeHttpServer::Request &, FakeHttpServer::Answer &answer) {
-        answer = broken;
-    });
+    server.handle(route.method, route.path,
+                  [broken](const FakeHttpServer::Request &, FakeHttpServer::Answer &answer) { answer = broken; });
 }
 
 bool needsTimeouts(ServerFault fault)
 {
-    return fault == ServerFault::silent || fault == ServerFault::stallMidAnswer;
+    return fault == ServerFault::Silent || fault == ServerFault::StallMidAnswer;
 }
 
 QString failureMessage(ServerFault fault)
 {
-    return needsTimeouts(fault) ? u"El servidor tardó demasiado en responder."_s
-                                : u"No se pudo conectar con el servidor."_s;
+    return needsTimeouts(fault) ? u"El servidor tardó demasiado en responder."_s : u"No se pudo conectar con el servidor."_s;
 }
 
 bool allRequested(const FakeHttpServer &server, const QList<Route> &routes)
@@ -76,6 +76,16 @@ bool allRequested(const FakeHttpServer &server, const QList<Route> &routes)
             return false;
     }
     return true;
+}
+
+bool noMoreRequests(TestEnvironment &env)
+{
+    if (!env.requestsEnded())
+        return false;
+    const qsizetype before = env.server.requests().size();
+    env.server.answer("GET", u"/sentinel"_s, 200, "{}");
+    await(env.container.read(apiServiceProvider).get(u"/sentinel"_s));
+    return env.requestsEnded() && env.server.requests().size() == before + 1;
 }
 
 bool advanceUntil(TestEnvironment &env, std::chrono::milliseconds limit, const std::function<bool()> &done)

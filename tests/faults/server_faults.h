@@ -14,10 +14,10 @@
 namespace sonovela::testing {
 
 enum class ServerFault {
-    silent,          // accepts the request and never answers
-    cutMidAnswer,    // promises a body (Content-Length), sends a little of it and closes the connection
-    stallMidAnswer,  // sends the headers and a little of the body, then nothing more
-    htmlServerError, // a proxy's 502 page: HTML, no JSON
+    Silent,          // accepts the request and never answers
+    CutMidAnswer,    // promises a body (Content-Length), sends a little of it and closes the connection
+    StallMidAnswer,  // sends the headers and a little of the body, then nothing more
+    HtmlServerError, // a proxy's 502 page: HTML, no JSON
 };
 
 struct Route {
@@ -35,6 +35,10 @@ QString failureMessage(ServerFault fault);
 
 // Whether every route has been requested at least once.
 bool allRequested(const FakeHttpServer &server, const QList<Route> &routes);
+
+// Nothing more reaches the server once the client has settled: a request through the same client
+// comes and goes, and it is the only new one.
+[[nodiscard]] bool noMoreRequests(TestEnvironment &env);
 
 // Moves the manual clock a second at a time, running the event loop between steps, until `done` holds or
 // `limit` of virtual time has passed; tells whether `done` held.

@@ -13,7 +13,8 @@ using namespace sonovela::testing;
 
 namespace {
 
-enum class NextStream { served, neverAnswered };
+enum class NextStream { Served, NeverAnswered };
+enum class BrokenStream { Returns, StaysAway };
 
 const QList<PlayableItem> discoverItems{anonymousItem(1), anonymousItem(2), anonymousItem(3)};
 
@@ -25,8 +26,9 @@ QString reportPath(int sessionId, const char *kind)
 } // namespace
 
 // A stream that stops sending in the middle of a Discover session: the output goes quiet, then
-// gives up with a failure. The player moves on as after any broken session, and the stalled
-// session is never reported as listened to the end.
+// gives up with a failure. The player loads it again where it broke; when it stays away for the two
+// minutes allowed, the player moves on as after any broken session, and the stalled session is never
+// reported as listened to the end.
 class TestPlaybackFaults : public QObject {
     Q_OBJECT
 
@@ -35,24 +37,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<LoopModeSetting>("loopMode");
         QTest::addColumn<int>("stalledIndex");
+        QTest::addColumn<BrokenStream>("brokenStream");
         QTest::addColumn<NextStream>("nextStream");
         QTest::addColumn<std::optional<QString>>("expectedSession");
 
-        QTest::newRow("sequential: the next session plays")
-            << LoopModeSetting::sequential << 0 << NextStream::served << std::optional<QString>(u"2"_s);
-        QTest::newRow("sequential, last session: stops")
-            << LoopModeSetting::sequential << 2 << NextStream::served << std::optional<QString>();
-        QTest::newRow("loop off: stops") << LoopModeSetting::off << 0 << NextStream::served << std::optional<QString>();
+        QTest::newRow("stream returns: the same session plays on")
+            << LoopModeSetting::sequential << 0 << BrokenStream::Returns << NextStream::Served << std::optional<QString>(u"1"_s);
+        QTest::newRow("stays away, sequential: the next session plays")
+            << LoopModeSetting::sequential << 0 << BrokenStream::StaysAway << NextStream::Served
+            << std::optional<QString>(u"2"_s);
+        QTest::newRow("stays away, sequential, last session: stops")
+            << LoopModeSetting::sequential << 2 << BrokenStream::StaysAway << NextStream::Served << std::optional<QString>();
+        QTest::newRow("stays away, loop off: stops")
+            << LoopModeSetting::off << 0 << BrokenStream::StaysAway << NextStream::Served << std::optional<QString>();
         // The server goes quiet too: the next session's address never comes, and the client's
         // time-outs end the wait.
-        QTest::newRow("next address never answered: stops after the time-outs")
-            << LoopModeSetting::sequential << 0 << NextStream::neverAnswered << std::optional<QString>();
+        QTest::newRow("stays away, next address never answered: stops after the time-outs")
+            << LoopModeSetting::sequential << 0 << BrokenStream::StaysAway << NextStream::NeverAnswered
+            << std::optional<QString>();
     }
 
     void stalledStreamMovesOnWithoutCompletion()
     {
         QFETCH(LoopModeSetting, loopMode);
         QFETCH(int, stalledIndex);
+        QFETCH(BrokenStream, brokenStream);
         QFETCH(NextStream, nextStream);
         QFETCH(std::optional<QString>, expectedSession);
 
@@ -63,26 +72,48 @@ private Q_SLOTS:
                 env.server.answer("POST", reportPath(id, kind), 200, "{}");
         }
         serveStreams(env, discoverItems);
-        if (nextStream == NextStream::neverAnswered)
-            injectFault(env.server, {"GET", u"/sessions/stream_url/drive-2"_s}, ServerFault::silent);
+        if (nextStream == NextStream::NeverAnswered)
+            injectFault(env.server, {"GET", u"/sessions/stream_url/drive-2"_s}, ServerFault::Silent);
         PlayerNotifier &player = env.container.read(playerProvider);
         player.setLoopMode(loopMode);
         MiniPlayerViewModel miniPlayer;
         miniPlayer.attach(env.container);
         const int stalledId = stalledIndex + 1;
-
         await(player.playNewSession(stalledIndex, discoverItems[stalledIndex], discoverItems));
         QVERIFY(player.state().isPlaying);
         env.audio->emitPosition(4s);
         // The stall: the output still says it plays, the position stands still.
         listenFor(env, 10);
+        if (brokenStream == BrokenStream::StaysAway) {
+            env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Fail);
+            // Only the stalled session's stream stays away.
+            QObject::connect(&player, &StateNotifierBase::stateChanged, &player, [&] {
+                if (player.state().currentSessionId != QString::number(stalledId))
+                    env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
+            });
+        }
         env.audio->emitPlaybackFailed(u"the stream stopped sending"_s);
+        QVERIFY(player.state().isReconnecting);
+        const QString stalled = QString::number(stalledId);
+        // Each second of the clock waits for the attempt it started, as real time would.
+        const auto over = [&player, &stalled, brokenStream] {
+            return brokenStream == BrokenStream::Returns ? player.state().isPlaying : player.state().currentSessionId != stalled;
+        };
+        const ApiService &api = env.container.read(apiServiceProvider);
+        for (auto passed = 0s; !over() && passed <= PlayerNotifier::reconnectionBound + 10s; passed += 1s) {
+            env.scheduler->advance(1s);
+            QVERIFY(QTest::qWaitFor([&] { return over() || api.requestsInFlight() == 0; }, 5000));
+        }
+        QVERIFY(over());
+        if (brokenStream == BrokenStream::Returns) {
+            QCOMPARE(env.audio->seeks().last(), 4s);
+            QVERIFY(!player.state().isReconnecting);
+        }
 
-        if (nextStream == NextStream::neverAnswered) {
+        if (nextStream == NextStream::NeverAnswered) {
             QTRY_COMPARE(env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).size(), 1);
             // The stop's progress save goes out before the clock moves, or its own deadline would cut it.
             QTRY_VERIFY(!env.server.requestsTo("POST", reportPath(stalledId, "progress")).isEmpty());
-            const ApiService &api = env.container.read(apiServiceProvider);
             QVERIFY(advanceUntil(env, env.requestTimeout * 2, [&api] { return api.requestsInFlight() == 0; }));
         }
         QTRY_COMPARE(player.state().currentSessionId, expectedSession);
@@ -94,6 +125,8 @@ private Q_SLOTS:
         QCOMPARE(miniPlayer.isPlaying(), expectedSession.has_value());
         QVERIFY(env.server.requestsTo("POST", reportPath(stalledId, "completed")).isEmpty());
         QCOMPARE(player.state().votableSessionId, std::nullopt);
+        if (brokenStream == BrokenStream::Returns)
+            return;
         // Its position is kept for a later resume, as for any stop.
         const auto saves = env.server.requestsTo("POST", reportPath(stalledId, "progress"));
         QVERIFY(!saves.isEmpty());

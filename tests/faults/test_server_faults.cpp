@@ -14,6 +14,7 @@
 #include "features/my_lists/started_sessions_view_model.h"
 #include "features/profile/password_change_view_model.h"
 #include "features/profile/profile_view_model.h"
+#include "services/api_failure.h"
 #include "features/top_sessions/top10_view_model.h"
 #include "server_faults.h"
 #include "services/api_service.h"
@@ -113,7 +114,7 @@ QList<Screen> screens()
             // Loaded first, so the list fetches at once instead of first showing an empty list.
             auto profile = std::make_shared<Subscription<std::optional<User>>>();
             own.prepare = [profile](TestEnvironment &env) {
-                return startSignedInAsDj(env) && holdLoadedProfile(env, *profile);
+                return env.startSignedIn(ownDjProfileJson()) && holdLoadedProfile(env, *profile);
             };
             return own;
         }(),
@@ -122,10 +123,13 @@ QList<Screen> screens()
          .prepare = signedIn,
          .open = opened<ProfileViewModel>,
          .shown = on<ProfileViewModel>([](ProfileViewModel &profile, const QStringList &) { return profile.statusText(); }),
-         // The profile query reads any failure as "no profile".
-         .expected = [](const QString &) {
-             return u"No se pudieron cargar los datos del perfil. Intenta iniciar sesión de nuevo."_s;
-         },
+         // The profile query reads a failure as "no profile", unless the server was out of reach.
+         .expected =
+             [](const QString &message) {
+                 return isConnectionFailureText(message)
+                            ? u"Error al cargar el perfil: Exception: "_s + message
+                            : u"No se pudieron cargar los datos del perfil. Intenta iniciar sesión de nuevo."_s;
+             },
          .busy = on<ProfileViewModel>([](ProfileViewModel &profile) { return profile.status() == ListStatus::Loading; })},
         {.name = "DJ profile",
          .routes = {{"GET", u"/djs/5/profile"_s}},
@@ -139,7 +143,7 @@ QList<Screen> screens()
              },
          .shown = on<DjProfileViewModel>([](DjProfileViewModel &profile, const QStringList &) { return profile.messageText(); }),
          .expected = prefixed(u"Error al cargar el perfil del DJ: Exception: "_s),
-         .busy = on<DjProfileViewModel>([](DjProfileViewModel &profile) { return profile.body() == DjProfileViewModel::Loading; })},
+         .busy = on<DjProfileViewModel>([](DjProfileViewModel &profile) { return profile.status() == ListStatus::Loading; })},
         {.name = "achievements",
          .routes = {{"GET", u"/achievements"_s}, {"GET", u"/achievements/my-unlocked"_s}},
          .prepare = signedIn,
@@ -151,12 +155,13 @@ QList<Screen> screens()
          .routes = {{"GET", u"/collectives/"_s}},
          .prepare = signedIn,
          .open = opened<JoinCollectiveViewModel>,
-         .shown = on<JoinCollectiveViewModel>([](JoinCollectiveViewModel &list, const QStringList &) { return list.errorText(); }),
+         .shown =
+             on<JoinCollectiveViewModel>([](JoinCollectiveViewModel &list, const QStringList &) { return list.errorText(); }),
          .expected = prefixed(u"Error al cargar colectivos: Exception: "_s),
          .busy = on<JoinCollectiveViewModel>([](JoinCollectiveViewModel &list) { return list.status() == ListStatus::Loading; })},
         {.name = "manage the collective",
          .routes = {{"GET", u"/collectives/3/members"_s}},
-         .prepare = [graves](TestEnvironment &env) { return startSignedInAs(env, userJson(11, u"kiko"_s, graves)); },
+         .prepare = [graves](TestEnvironment &env) { return env.startSignedIn(userJson(11, u"kiko"_s, graves)); },
          .open = opened<ManageCollectiveViewModel>,
          .shown = on<ManageCollectiveViewModel>(
              [](ManageCollectiveViewModel &manage, const QStringList &) { return manage.membersErrorText(); }),
@@ -190,9 +195,8 @@ QList<Screen> screens()
                  rating->submit();
                  return std::unique_ptr<ViewModel>(std::move(rating));
              },
-         .shown = on<InlineStarRatingViewModel>([](InlineStarRatingViewModel &, const QStringList &messages) {
-             return lastMessage(messages);
-         }),
+         .shown = on<InlineStarRatingViewModel>(
+             [](InlineStarRatingViewModel &, const QStringList &messages) { return lastMessage(messages); }),
          .expected = prefixed(u"Error al enviar el voto: Exception: "_s),
          .busy = on<InlineStarRatingViewModel>([](InlineStarRatingViewModel &rating) { return rating.isSubmitting(); })},
         {.name = "password change",
@@ -208,9 +212,8 @@ QList<Screen> screens()
                  change->submit();
                  return std::unique_ptr<ViewModel>(std::move(change));
              },
-         .shown = on<PasswordChangeViewModel>([](PasswordChangeViewModel &, const QStringList &messages) {
-             return lastMessage(messages);
-         }),
+         .shown = on<PasswordChangeViewModel>(
+             [](PasswordChangeViewModel &, const QStringList &messages) { return lastMessage(messages); }),
          .expected = prefixed(u"Error: "_s),
          .busy = on<PasswordChangeViewModel>([](PasswordChangeViewModel &change) { return change.isChanging(); })},
         {.name = "create a collective",
@@ -225,9 +228,8 @@ QList<Screen> screens()
                  create->submitForm();
                  return std::unique_ptr<ViewModel>(std::move(create));
              },
-         .shown = on<CreateCollectiveViewModel>([](CreateCollectiveViewModel &, const QStringList &messages) {
-             return lastMessage(messages);
-         }),
+         .shown = on<CreateCollectiveViewModel>(
+             [](CreateCollectiveViewModel &, const QStringList &messages) { return lastMessage(messages); }),
          .expected = prefixed(u"Error: "_s),
          .busy = on<CreateCollectiveViewModel>([](CreateCollectiveViewModel &create) { return create.busy(); })},
     };
@@ -255,8 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<ServerFault>("fault");
         const QList<Screen> all = screens();
         for (int index = 0; index < all.size(); ++index) {
-            for (ServerFault fault : {ServerFault::silent, ServerFault::cutMidAnswer, ServerFault::stallMidAnswer,
-                                      ServerFault::htmlServerError})
+            for (ServerFault fault :
+                 {ServerFault::Silent, ServerFault::CutMidAnswer, ServerFault::StallMidAnswer, ServerFault::HtmlServerError})
                 QTest::addRow("%s, %s", all[index].name, nameOf(fault)) << index << fault;
         }
     }

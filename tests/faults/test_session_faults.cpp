@@ -2,8 +2,9 @@
 #include "features/achievements/achievements_view_model.h"
 #include "features/discover/discover_view_model.h"
 #include "listening_fixtures.h"
+#include "server_faults.h"
 #include "services/api_service.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/secure_store.h"
 #include "service_test_support.h"
 
@@ -38,17 +39,6 @@ class TestSessionFaults : public QObject {
     Q_OBJECT
 
     AuthNotifier &auth(TestEnvironment &env) { return env.container.read(authStateProvider); }
-
-    // Nothing more reaches the server once the client has settled: the event loop turns, a request
-    // through the same client comes and goes, and it is the only new one.
-    void verifyNoMoreRequests(TestEnvironment &env)
-    {
-        QVERIFY(env.requestsEnded());
-        const qsizetype before = env.server.requests().size();
-        sendSentinel(env);
-        QVERIFY(env.requestsEnded());
-        QCOMPARE(env.server.requests().size(), before + 1);
-    }
 
 private Q_SLOTS:
     // Every screen's first request meets a 401, and so does the renewal: one renewal, then the
@@ -89,7 +79,7 @@ private Q_SLOTS:
             viewModel->attach(env.container);
 
         QTRY_COMPARE(auth(env).state(), AuthStatus::unauthenticated);
-        verifyNoMoreRequests(env);
+        QVERIFY(noMoreRequests(env));
         QCOMPARE(env.server.requestsTo("POST", refreshPath).size(), 1);
         // Each refused request went out once: none is repeated after the failed renewal.
         const QStringList sent = withBearer(env.server.requests().mid(before));
@@ -125,7 +115,7 @@ private Q_SLOTS:
         const qsizetype signedOutAt = env.server.requests().size();
         env.server.release();
         QVERIFY(env.requestsEnded());
-        verifyNoMoreRequests(env);
+        QVERIFY(noMoreRequests(env));
         discover.reset();
 
         QCOMPARE(auth(env).state(), AuthStatus::unauthenticated);
@@ -149,7 +139,7 @@ private Q_SLOTS:
         const qsizetype signedOutAt = env.server.requests().size();
         env.server.release();
         QVERIFY(env.requestsEnded());
-        verifyNoMoreRequests(env);
+        QVERIFY(noMoreRequests(env));
 
         QCOMPARE(auth(env).state(), AuthStatus::unauthenticated);
         QCOMPARE(withBearer(env.server.requests().mid(signedOutAt)), QStringList());

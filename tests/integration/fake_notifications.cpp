@@ -27,8 +27,7 @@ FakeNotifications::~FakeNotifications()
 
 bool FakeNotifications::start()
 {
-    return m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)
-           && m_bus.registerService(serviceName);
+    return m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots) && m_bus.registerService(serviceName);
 }
 
 void FakeNotifications::invokeAction(uint id, const QString &actionKey)
@@ -38,8 +37,8 @@ void FakeNotifications::invokeAction(uint id, const QString &actionKey)
     m_bus.send(signal);
 }
 
-uint FakeNotifications::Notify(const QString &appName, uint, const QString &appIcon, const QString &summary,
-                               const QString &body, const QStringList &actions, const QVariantMap &hints, int)
+uint FakeNotifications::Notify(const QString &appName, uint, const QString &appIcon, const QString &summary, const QString &body,
+                               const QStringList &actions, const QVariantMap &hints, int)
 {
     shown.append({++m_lastId, appName, appIcon, summary, body, actions, hints});
     return m_lastId;

@@ -35,8 +35,7 @@ public:
 
 public Q_SLOTS:
     Q_SCRIPTABLE uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
-                             const QString &body, const QStringList &actions, const QVariantMap &hints,
-                             int expireTimeout);
+                             const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout);
 
 private:
     QDBusConnection m_bus;

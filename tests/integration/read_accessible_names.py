@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints, as JSON, what a screen reader finds in one application on the AT-SPI bus: the role,
-name and description of every object shown on screen, in tree order.
+name, description, whether it is enabled, checked or selected, its value (for sliders) and its extents on
+the screen of every object shown on screen, in tree order.
 
 Usage: read_accessible_names.py <process id> [seconds to wait for the application]
 """
@@ -20,10 +21,31 @@ def application_of(pid):
     return None
 
 
+def value_of(accessible):
+    try:
+        value = accessible.queryValue()
+    except NotImplementedError:
+        return None
+    return {"current": value.currentValue, "minimum": value.minimumValue, "maximum": value.maximumValue}
+
+
+def extents_of(accessible):
+    try:
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return None
+    return [extents.x, extents.y, extents.width, extents.height]
+
+
 def shown_objects(accessible, found):
-    if accessible.getState().contains(pyatspi.STATE_SHOWING):
+    state = accessible.getState()
+    if state.contains(pyatspi.STATE_SHOWING):
         found.append({"role": accessible.getRoleName(), "name": accessible.name,
-                      "description": accessible.description})
+                      "description": accessible.description,
+                      "enabled": state.contains(pyatspi.STATE_ENABLED),
+                      "checked": state.contains(pyatspi.STATE_CHECKED),
+                      "selected": state.contains(pyatspi.STATE_SELECTED),
+                      "value": value_of(accessible), "extents": extents_of(accessible)})
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
         if child is not None:

@@ -3,6 +3,7 @@
 #include "features/collectives/create_collective_view_model.h"
 #include "features/collectives/join_collective_view_model.h"
 #include "features/collectives/join_dialog_view_model.h"
+#include "features/collectives/manage_collective_view_model.h"
 #include "features/discover/discover_view_model.h"
 #include "features/profile/edit_profile_view_model.h"
 #include "features/profile/password_change_view_model.h"
@@ -14,7 +15,7 @@
 #include "features/top_sessions/top10_view_model.h"
 #include "widgets/inline_star_rating_view_model.h"
 #include "app/seed.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/player/player_notifier.h"
 #include "services/profile_queries.h"
 #include "services/profile_service.h"
@@ -129,8 +130,7 @@ private Q_SLOTS:
         rating.select(8);
         rating.submit();
         QTRY_VERIFY(player.state().currentDisplayTitle != toVote.placeholderTitle());
-        const DetailedSession details =
-            await(env.container.read(sessionServiceProvider).getSessionDetails(sessionId));
+        const DetailedSession details = await(env.container.read(sessionServiceProvider).getSessionDetails(sessionId));
         QCOMPARE(player.state().currentDisplayTitle, std::optional<QString>(details.title()));
         QCOMPARE(player.state().currentPlaylist.first().artist, details.djUsername());
 
@@ -228,6 +228,16 @@ private Q_SLOTS:
         QTRY_COMPARE(collectiveOf(), u"Colectivo Extremo"_s);
         const qint64 createdId = profile.value().value()->value().collective()->id();
 
+        // Its screen lists the founder, read from the server's member list (name, picture, id only).
+        ManageCollectiveViewModel manage;
+        manage.attach(env.container);
+        QTRY_COMPARE(manage.membersStatus(), ListStatus::Ready);
+        QCOMPARE(manage.memberCountText(), u"1"_s);
+        const MemberRowsModel &members = *manage.members();
+        QCOMPARE(rowText(members, 0, MemberRowsModel::UsernameRole), u"oyente_demo (Tú)"_s);
+        QCOMPARE(rowText(members, 0, MemberRowsModel::RoleTextRole), u"Creador"_s);
+        QVERIFY(!rowText(members, 0, MemberRowsModel::PictureUrlRole).isEmpty());
+
         // The join list has it; leaving goes back to the main collective without a key.
         JoinCollectiveViewModel list;
         list.attach(env.container);
@@ -303,15 +313,14 @@ private Q_SLOTS:
 
         // The VIP DJ of the TOP 10 has a public profile with a picture, a biography and a link.
         const QList<DetailedSession> ranking = await(env.container.read(sessionServiceProvider).getTop10Sessions());
-        const auto vip = std::find_if(ranking.begin(), ranking.end(), [](const DetailedSession &session) {
-            return session.djIsVip();
-        });
+        const auto vip = std::find_if(ranking.begin(), ranking.end(),
+                                      [](const DetailedSession &session) { return session.djIsVip(); });
         QVERIFY(vip != ranking.end());
         DjProfileViewModel profile;
         profile.setDjId(vip->djId());
         profile.setDjUsername(vip->djUsername().value_or(QString()));
         profile.attach(env.container);
-        QTRY_COMPARE_WITH_TIMEOUT(profile.body(), DjProfileViewModel::Profile, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(profile.status(), ListStatus::Ready, 10000);
         QCOMPARE(profile.title(), u"aurora_vip"_s);
         QVERIFY(profile.isVip());
         QVERIFY(profile.hasPicture());
@@ -370,8 +379,7 @@ private Q_SLOTS:
         QCOMPARE(await(profiles.getMyProfile()).email(), server::seed::djEmail);
 
         await(auth.logout());
-        QCOMPARE(failureOf(auth.login(server::seed::djEmail, djPassword)),
-                 u"Exception: Usuario o contraseña incorrectos."_s);
+        QCOMPARE(failureOf(auth.login(server::seed::djEmail, djPassword)), u"Exception: Usuario o contraseña incorrectos."_s);
         await(auth.login(server::seed::djEmail, u"dj-e2e-nueva"_s));
         QCOMPARE(auth.state(), AuthStatus::authenticated);
     }

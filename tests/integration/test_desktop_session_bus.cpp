@@ -3,7 +3,7 @@
 #include "listening_fixtures.h"
 #include "models/detailed_session.h"
 #include "models/json_parser.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/desktop/desktop_window.h"
 #include "services/desktop/mpris_service.h"
 #include "services/desktop/orderly_quit.h"
@@ -129,8 +129,7 @@ private Q_SLOTS:
         listener = std::make_unique<BusListener>();
         QVERIFY(client.connect(mprisName, mprisPath, propertiesInterface, u"PropertiesChanged"_s, listener.get(),
                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
-        QVERIFY(client.connect(mprisName, mprisPath, playerInterface, u"Seeked"_s, listener.get(),
-                               SLOT(seeked(qlonglong))));
+        QVERIFY(client.connect(mprisName, mprisPath, playerInterface, u"Seeked"_s, listener.get(), SLOT(seeked(qlonglong))));
     }
 
     void cleanup()
@@ -148,7 +147,7 @@ private Q_SLOTS:
     void identifiesItselfAndStartsStopped()
     {
         QCOMPARE(get(rootInterface, u"Identity"_s).toString(), u"Sonovela"_s);
-        QCOMPARE(get(rootInterface, u"DesktopEntry"_s).toString(), u"sonovela"_s);
+        QCOMPARE(get(rootInterface, u"DesktopEntry"_s).toString(), u"app.sonovela.Sonovela"_s);
         QCOMPARE(get(rootInterface, u"CanRaise"_s).toBool(), true);
         QCOMPARE(get(rootInterface, u"CanQuit"_s).toBool(), true);
         QCOMPARE(get(rootInterface, u"HasTrackList"_s).toBool(), false);
@@ -175,8 +174,8 @@ private Q_SLOTS:
 
         listenFor(*env, 1200);
         QVERIFY(player().state().votableSessionId);
-        const QByteArray details = detailsJson(1, u"Amanecer en Ibiza"_s, u"dj_alba"_s,
-                                               u"https://cdn.example.com/alba.jpg"_s, false);
+        const QByteArray details = detailsJson(1, u"Amanecer en Ibiza"_s, u"dj_alba"_s, u"https://cdn.example.com/alba.jpg"_s,
+                                               false);
         await(player().discoverCurrentSession(DetailedSession::fromJson(parseJson(details).value.toObject())));
         QTRY_VERIFY(!listener->valuesOf(u"Metadata"_s).isEmpty()
                     && asMap(listener->valuesOf(u"Metadata"_s).last()).value(u"xesam:title"_s) == u"Amanecer en Ibiza"_s);
@@ -317,7 +316,7 @@ private Q_SLOTS:
         const QString app = qEnvironmentVariable("SONOVELA_APP");
         QVERIFY2(!app.isEmpty(), "SONOVELA_APP names the app to start");
         SingleInstance first(window());
-        QCOMPARE(first.claim(QDBusConnection::sessionBus()), SingleInstance::Outcome::first);
+        QCOMPARE(first.claim(QDBusConnection::sessionBus()), SingleInstance::Outcome::First);
         QSignalSpy raised(&window(), &DesktopWindow::raiseRequested);
 
         QProcess second;
@@ -372,9 +371,9 @@ private Q_SLOTS:
         QCOMPARE(shown.summary, u"Ya puedes puntuar esta sesión"_s);
         QCOMPARE(shown.body, u"Sesión 1"_s);
         QCOMPARE(shown.appName, u"Sonovela"_s);
-        QCOMPARE(shown.appIcon, u"sonovela"_s);
+        QCOMPARE(shown.appIcon, u"app.sonovela.Sonovela"_s);
         QVERIFY(shown.actions.contains(u"default"_s));
-        QCOMPARE(shown.hints.value(u"desktop-entry"_s).toString(), u"sonovela"_s);
+        QCOMPARE(shown.hints.value(u"desktop-entry"_s).toString(), u"app.sonovela.Sonovela"_s);
 
         // The same session votable again tells nothing new; the next session is the sentinel.
         QVERIFY(startPlaying(*env, {anonymousItem(1), anonymousItem(2)}, 0));

@@ -22,7 +22,7 @@ constexpr auto toneLength = 3000ms;
 constexpr int playbackBoundMs = 20000;
 constexpr int loadBoundMs = 10000;
 
-enum class StreamBreak { dropWhilePlaying, dropAtOnce };
+enum class StreamBreak { DropWhilePlaying, DropAtOnce };
 
 // A load that the test can wait for with a bound, instead of blocking on it.
 struct LoadResult {
@@ -82,8 +82,7 @@ class TestQtAudioPlayer : public QObject {
         return url;
     }
 
-    void serveTone(FakeHttpServer &server, const QString &path, std::optional<qsizetype> cutAt = {},
-                   bool holdCut = false)
+    void serveTone(FakeHttpServer &server, const QString &path, std::optional<qsizetype> cutAt = {}, bool holdCut = false)
     {
         FakeHttpServer::Answer answer{200, m_wav, "audio/wav"};
         answer.cutAt = cutAt;
@@ -115,16 +114,16 @@ private Q_SLOTS:
         QVERIFY(player.currentPosition().has_value());
 
         player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
         QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 500, playbackBoundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
 
         QVERIFY(!durations.isEmpty());
         QCOMPARE(durations.last().at(0).value<Milliseconds>(), toneLength);
         QCOMPARE(failures.count(), 0);
         // The end is one completion, not a stop, and the source stays loaded.
         QCoreApplication::processEvents();
-        QCOMPARE(statesIn(states), (QList{AudioPlayerState::playing, AudioPlayerState::completed}));
+        QCOMPARE(statesIn(states), (QList{AudioPlayerState::Playing, AudioPlayerState::Completed}));
         QVERIFY(player.currentPosition().has_value());
     }
 
@@ -155,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(outputs.size(), 1);
         QCOMPARE(outputs.first()->volume(), 0.25F);
         player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
     }
 
     void disposedBeforeAnySourceLoadsNothing()
@@ -165,7 +164,7 @@ private Q_SLOTS:
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         player.dispose();
-        QCOMPARE(statesIn(states), QList{AudioPlayerState::disposed});
+        QCOMPARE(statesIn(states), QList{AudioPlayerState::Disposed});
         QCOMPARE(player.findChildren<QMediaPlayer *>().size(), 0);
         const auto load = startLoad(player, QUrl(u"http://127.0.0.1:9/session.wav"_s));
         QVERIFY(load->finished);
@@ -185,19 +184,60 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
         QCOMPARE(load->failure, QString());
         player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
 
         player.seek(2000ms);
         QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) >= 2000, loadBoundMs);
         QVERIFY(player.currentPosition() >= 2000ms);
 
         player.pause();
-        QTRY_COMPARE_WITH_TIMEOUT(lastStateIn(states), AudioPlayerState::paused, loadBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(lastStateIn(states), AudioPlayerState::Paused, loadBoundMs);
         player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
-        QCOMPARE(statesIn(states),
-                 (QList{AudioPlayerState::playing, AudioPlayerState::paused, AudioPlayerState::playing,
-                        AudioPlayerState::completed}));
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
+        QCOMPARE(statesIn(states), (QList{AudioPlayerState::Playing, AudioPlayerState::Paused, AudioPlayerState::Playing,
+                                          AudioPlayerState::Completed}));
+    }
+
+    // The host's answer to a range is asked while the source loads: without ranges, a seek never
+    // reaches GStreamer (whose refused seek would break the stream) and the audio plays on.
+    void seeksOnlyWhereTheHostServesRanges_data()
+    {
+        QTest::addColumn<bool>("servesRanges");
+        QTest::newRow("ranges") << true;
+        QTest::newRow("no ranges") << false;
+    }
+
+    void seeksOnlyWhereTheHostServesRanges()
+    {
+        QFETCH(bool, servesRanges);
+        FakeHttpServer server;
+        FakeHttpServer::Answer answer{200, m_wav, "audio/wav"};
+        answer.servesRanges = servesRanges;
+        server.enqueue("GET", u"/session.wav"_s, answer);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+        QSignalSpy positions(&player, &AudioPlayer::positionChanged);
+        QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
+
+        QVERIFY(!player.isSeekable());
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QCOMPARE(load->failure, QString());
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player.isSeekable(), servesRanges, loadBoundMs);
+
+        player.seek(2000ms);
+        if (servesRanges) {
+            QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) >= 2000, loadBoundMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 1000, playbackBoundMs);
+            QVERIFY(lastPositionIn(positions) < 2000);
+            QVERIFY(!player.isSeekable());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
+        QCOMPARE(failures.count(), 0);
     }
 
     void missingStreamFailsToLoad()
@@ -212,7 +252,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
         QVERIFY(!load->failure.isEmpty());
         QCOMPARE(player.currentPosition(), std::nullopt);
-        QVERIFY(!statesIn(states).contains(AudioPlayerState::completed));
+        QVERIFY(!statesIn(states).contains(AudioPlayerState::Completed));
     }
 
     void unansweredStreamFailsAfterTheBound()
@@ -255,23 +295,23 @@ private Q_SLOTS:
         QCOMPARE(second->failure, QString());
 
         player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::completed), playbackBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
     }
 
     void brokenStreamIsNotACompletion_data()
     {
         QTest::addColumn<StreamBreak>("streamBreak");
         // The connection drops after playback started: the backend must not end it as a completion.
-        QTest::newRow("drop while playing") << StreamBreak::dropWhilePlaying;
+        QTest::newRow("drop while playing") << StreamBreak::DropWhilePlaying;
         // The connection drops as fast as the network allows: loading or playback fails, whichever it hits.
-        QTest::newRow("drop at once") << StreamBreak::dropAtOnce;
+        QTest::newRow("drop at once") << StreamBreak::DropAtOnce;
     }
 
     void brokenStreamIsNotACompletion()
     {
         QFETCH(StreamBreak, streamBreak);
         FakeHttpServer server;
-        serveTone(server, u"/session.wav"_s, m_wav.size() / 2, streamBreak == StreamBreak::dropWhilePlaying);
+        serveTone(server, u"/session.wav"_s, m_wav.size() / 2, streamBreak == StreamBreak::DropWhilePlaying);
         ManualScheduler scheduler;
         QtAudioPlayer player(scheduler);
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
@@ -280,26 +320,26 @@ private Q_SLOTS:
 
         const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
         QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
-        if (streamBreak == StreamBreak::dropWhilePlaying)
+        if (streamBreak == StreamBreak::DropWhilePlaying)
             QCOMPARE(load->failure, QString());
         if (load->failure.isEmpty()) {
             player.resume();
-            if (streamBreak == StreamBreak::dropWhilePlaying) {
+            if (streamBreak == StreamBreak::DropWhilePlaying) {
                 QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 200, playbackBoundMs);
                 server.release();
             }
             QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, playbackBoundMs);
             // Not playing any more: nothing buffered plays on, and nothing can complete later.
-            QTRY_VERIFY_WITH_TIMEOUT(lastStateIn(states) != AudioPlayerState::playing, playbackBoundMs);
-            if (streamBreak == StreamBreak::dropWhilePlaying)
-                QCOMPARE(lastStateIn(states), AudioPlayerState::stopped);
+            QTRY_VERIFY_WITH_TIMEOUT(lastStateIn(states) != AudioPlayerState::Playing, playbackBoundMs);
+            if (streamBreak == StreamBreak::DropWhilePlaying)
+                QCOMPARE(lastStateIn(states), AudioPlayerState::Stopped);
             // A broken source stays broken: it cannot be resumed into a second play-through.
             player.resume();
             QCoreApplication::processEvents();
-            QVERIFY(lastStateIn(states) != AudioPlayerState::playing);
+            QVERIFY(lastStateIn(states) != AudioPlayerState::Playing);
             QCOMPARE(failures.count(), 1);
         }
-        QVERIFY(!statesIn(states).contains(AudioPlayerState::completed));
+        QVERIFY(!statesIn(states).contains(AudioPlayerState::Completed));
         QVERIFY(lastPositionIn(positions) < toneLength.count() - 1000);
     }
 
@@ -341,16 +381,16 @@ private Q_SLOTS:
         const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
         QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
         player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::playing), loadBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
 
         player.dispose();
-        QCOMPARE(lastStateIn(states), AudioPlayerState::disposed);
+        QCOMPARE(lastStateIn(states), AudioPlayerState::Disposed);
         QCOMPARE(player.currentPosition(), std::nullopt);
         const auto afterDispose = startLoad(player, urlOf(server, u"/session.wav"_s));
         QVERIFY(afterDispose->finished);
         QVERIFY(!afterDispose->failure.isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(lastStateIn(states), AudioPlayerState::disposed);
+        QCOMPARE(lastStateIn(states), AudioPlayerState::Disposed);
     }
 };
 

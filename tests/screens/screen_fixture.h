@@ -16,11 +16,11 @@ namespace sonovela::testing {
 // finishScreens() from cleanup().
 class ScreenFixture {
 protected:
-    enum class Start { signedOut, signedIn };
+    enum class Start { SignedOut, SignedIn };
 
-    [[nodiscard]] bool startScreens(Start start = Start::signedOut)
+    [[nodiscard]] bool startScreens(Start start = Start::SignedOut)
     {
-        return startScreens([start](TestEnvironment &fresh) { return start == Start::signedOut || fresh.startSignedIn(); });
+        return startScreens([start](TestEnvironment &fresh) { return start == Start::SignedOut || fresh.startSignedIn(); });
     }
 
     // The same with a set-up of the test's own (a sign-in as someone, answers, overrides), run on

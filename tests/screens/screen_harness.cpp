@@ -28,7 +28,8 @@ QQuickItem *ScreenHarness::showScreen(const QString &type, const QVariantMap &pr
 {
     QString assignments;
     for (auto property = properties.cbegin(); property != properties.cend(); ++property) {
-        const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(property.value())}).toJson(QJsonDocument::Compact);
+        const QByteArray json =
+            QJsonDocument(QJsonArray{QJsonValue::fromVariant(property.value())}).toJson(QJsonDocument::Compact);
         assignments += property.key() + u": "_s + QString::fromUtf8(json.mid(1, json.size() - 2)) + u"; "_s;
     }
     const QString source = u"import QtQuick\nimport Sonovela\nAppWindow { %1 { %2objectName: \"screenUnderTest\"; "
@@ -165,16 +166,27 @@ bool showsText(QQuickItem *root, const QString &text)
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return showsText(child, text); });
 }
 
+// Whether screen readers are told to pass over the item (Accessible.ignored), which its attached
+// object, a child of the item, says.
+static bool isIgnoredByReaders(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    }
+    return false;
+}
+
 QList<QQuickItem *> visibleControls(QQuickItem *root)
 {
-    static const QList<QAccessible::Role> controlRoles{QAccessible::Button, QAccessible::EditableText,
-                                                       QAccessible::PageTab, QAccessible::CheckBox};
+    static const QList<QAccessible::Role> controlRoles{QAccessible::Button, QAccessible::EditableText, QAccessible::PageTab,
+                                                       QAccessible::CheckBox};
     QList<QQuickItem *> controls;
     if (!root->isVisible())
         return controls;
     // Pages report themselves as tabs; only the navigation bar's tabs are controls.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(root);
-    if (accessible && controlRoles.contains(accessible->role()) && !root->inherits("QQuickPage"))
+    if (accessible && controlRoles.contains(accessible->role()) && !root->inherits("QQuickPage") && !isIgnoredByReaders(root))
         controls << root;
     for (QQuickItem *child : root->childItems())
         controls << visibleControls(child);

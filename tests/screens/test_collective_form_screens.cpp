@@ -1,5 +1,6 @@
 #include "collective_fixtures.h"
 #include "core/core_providers.h"
+#include "picture_log_spy.h"
 #include "screen_fixture.h"
 #include "service_test_support.h"
 
@@ -23,15 +24,15 @@ const QString collectivePath = u"/collectives/3"_s;
 class TestCollectiveFormScreens : public QObject, private ScreenFixture {
     Q_OBJECT
 
-
     QQuickWindow *window() const { return harness->window(); }
 
     void showEditScreen()
     {
         showScreen(u"EditCollectiveScreen"_s);
         QVERIFY(screen);
-        screen->setProperty("collective", QVariantMap{{u"id"_s, 3}, {u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s},
-                                                      {u"imageUrl"_s, QString()}});
+        screen->setProperty(
+            "collective",
+            QVariantMap{{u"id"_s, 3}, {u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos"_s}, {u"imageUrl"_s, QString()}});
     }
 
     QPointer<QObject> openDeleteDialog()
@@ -48,7 +49,7 @@ class TestCollectiveFormScreens : public QObject, private ScreenFixture {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(startScreens([](TestEnvironment &fresh) { return startSignedInAs(fresh, userJson(10, u"fundadora"_s)); }));
+        QVERIFY(startScreens([](TestEnvironment &fresh) { return fresh.startSignedIn(userJson(10, u"fundadora"_s)); }));
     }
 
     void cleanup() { finishScreens(); }
@@ -101,6 +102,16 @@ private Q_SLOTS:
         QCOMPARE(findItem(screen, u"bioField"_s)->property("text").toString(), u"Bajos"_s);
         QCOMPARE(findItem(screen, u"collectivePicture"_s)->property("fallbackIcon").toString(), u"group"_s);
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
+    }
+
+    void aStoredPictureThatDoesNotLoadIsLogged()
+    {
+        PictureLogSpy pictureLog;
+        const QString picture = u"http://127.0.0.1:1/graves.jpg"_s;
+        showScreen(u"EditCollectiveScreen"_s);
+        QVERIFY(screen);
+        screen->setProperty("collective", QVariantMap{{u"id"_s, 3}, {u"name"_s, u"Los Graves"_s}, {u"imageUrl"_s, picture}});
+        QTRY_COMPARE(pictureLog.lines(), QStringList{u"Error cargando imagen del colectivo: "_s + picture});
     }
 
     void deletionDialogIgnoresATapOutsideAndEscape()

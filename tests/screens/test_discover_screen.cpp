@@ -21,7 +21,7 @@ class TestDiscoverScreen : public QObject, private ScreenFixture {
     QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
-    void init() { QVERIFY(startScreens(Start::signedIn)); }
+    void init() { QVERIFY(startScreens(Start::SignedIn)); }
 
     void cleanup() { finishScreens(); }
 
@@ -67,10 +67,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("offersRetry");
         QTest::newRow("empty") << 200 << QByteArray("[]")
-                               << u"No hay nuevas sesiones para descubrir por ahora. ¡Vuelve más tarde!"_s;
+                               << u"No hay nuevas sesiones para descubrir por ahora. ¡Vuelve más tarde!"_s << false;
         QTest::newRow("failure") << 503 << QByteArray(R"({"msg":"Mantenimiento"})")
-                                 << u"Error al cargar sesiones: Exception: Mantenimiento"_s;
+                                 << u"Error al cargar sesiones: Exception: Mantenimiento"_s << true;
     }
 
     void showsTheEmptyTextOrTheFailure()
@@ -78,10 +79,29 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
+        QFETCH(bool, offersRetry);
         show(status, body);
         QTRY_VERIFY(showsText(screen, text));
         QVERIFY(!findItem(screen, u"sessionList"_s)->isVisible());
         QVERIFY(!findItem(screen, u"listLoading"_s)->isVisible());
+        QCOMPARE(findItem(screen, u"retryButton"_s)->isVisible(), offersRetry);
+    }
+
+    void retryAfterAFailureAsksAgainAndShowsTheSessions()
+    {
+        env->server.answer("GET", u"/sessions"_s, 503, R"({"msg":"Mantenimiento"})");
+        show(200, jsonArray({anonymousSessionJson(1)}));
+        QTRY_VERIFY(showsText(screen, u"Error al cargar sesiones: Exception: Mantenimiento"_s));
+        const qsizetype asked = env->server.requestsTo("GET", u"/sessions"_s).size();
+        QQuickItem *retry = findItem(screen, u"retryButton"_s);
+        QVERIFY(showsText(retry, u"Reintentar"_s));
+
+        click(harness->window(), retry);
+        QTRY_COMPARE(rows().size(), 1);
+        QCOMPARE(env->server.requestsTo("GET", u"/sessions"_s).size(), asked + 1);
+        QVERIFY(showsText(rows()[0], u"Sesión 1"_s));
+        QVERIFY(!findItem(screen, u"listMessage"_s)->isVisible());
+        QVERIFY(!retry->isVisible());
     }
 };
 

@@ -15,13 +15,10 @@ using namespace sonovela::testing;
 class TestFullPlayerScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    void show()
-    {
-        QVERIFY(showScreen(u"FullPlayerScreen"_s));
-    }
+    void show() { QVERIFY(showScreen(u"FullPlayerScreen"_s)); }
 
 private Q_SLOTS:
-    void init() { QVERIFY(startScreens(Start::signedIn)); }
+    void init() { QVERIFY(startScreens(Start::SignedIn)); }
 
     void cleanup() { finishScreens(); }
 
@@ -97,7 +94,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, vip);
         PlayableItem item = revealedItem(1, u"dj"_s);
-        item.extras.insert(QString::fromLatin1(extrasKeys::isVip), vip);
+        item.extras.insert(extras::isVip, vip);
         QVERIFY(startPlaying(*env, {item}, 0));
         const int timersBefore = env->scheduler->pendingCount();
         show();

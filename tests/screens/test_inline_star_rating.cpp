@@ -26,7 +26,7 @@ class TestInlineStarRating : public QObject, private ScreenFixture {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(startScreens(Start::signedIn));
+        QVERIFY(startScreens(Start::SignedIn));
         QVERIFY(showScreen(u"InlineStarRating"_s));
         screen->setProperty("sessionId", u"4"_s);
     }

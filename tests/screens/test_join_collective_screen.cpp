@@ -23,7 +23,6 @@ const QString joinPath = u"/collectives/9/join"_s;
 class TestJoinCollectiveScreen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-
     QQuickWindow *window() const { return harness->window(); }
 
     QList<QQuickItem *> rows()
@@ -58,11 +57,12 @@ class TestJoinCollectiveScreen : public QObject, private ScreenFixture {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(startScreens([](TestEnvironment &fresh) { return startSignedInAs(fresh, userJson(1, u"ana"_s)); }));
+        QVERIFY(startScreens([](TestEnvironment &fresh) { return fresh.startSignedIn(userJson(1, u"ana"_s)); }));
         env->server.enqueue("GET", u"/c1.svg"_s, pictureAnswer());
-        env->server.answer("GET", u"/collectives/"_s, 200,
-                           jsonArray({collectiveJson(1, u"Sonovela"_s, 0, u"El principal"_s, env->server.baseUrl().toString() + u"/c1.svg"_s),
-                                      collectiveJson(9, u"Vinilo"_s, 3)}));
+        env->server.answer(
+            "GET", u"/collectives/"_s, 200,
+            jsonArray({collectiveJson(1, u"Sonovela"_s, 0, u"El principal"_s, env->server.baseUrl().toString() + u"/c1.svg"_s),
+                       collectiveJson(9, u"Vinilo"_s, 3)}));
         QVERIFY(showScreen(u"JoinCollectiveScreen"_s));
         QTRY_COMPARE(rows().size(), 2);
     }

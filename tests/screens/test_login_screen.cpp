@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
 #include "screen_fixture.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "test_environment.h"
 
 #include <QJsonDocument>
@@ -82,10 +82,9 @@ private Q_SLOTS:
 
     void whileSigningInAProgressIndicatorReplacesTheButtonAndTheLinkIsDisabled()
     {
-        env->server.enqueue("POST", u"/auth/login"_s,
-                            {.status = 200,
-                             .body = R"({"access_token":"access-1234","refresh_token":"refresh-1234"})",
-                             .held = true});
+        env->server.enqueue(
+            "POST", u"/auth/login"_s,
+            {.status = 200, .body = R"({"access_token":"access-1234","refresh_token":"refresh-1234"})", .held = true});
         QQuickWindow *window = harness->window();
         typeText(window, u"ana@example.com"_s);
         QTest::keyClick(window, Qt::Key_Tab);

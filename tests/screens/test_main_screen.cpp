@@ -98,13 +98,14 @@ private Q_SLOTS:
     void backdropTicksOnlyWhileShown()
     {
         QObject *animation = screen->property("animation").value<QObject *>();
-        QVERIFY(animation->property("running").toBool());
+        QVERIFY(animation->property("moving").toBool());
         screen->setVisible(false);
-        QVERIFY(!animation->property("running").toBool());
+        QVERIFY(!animation->property("moving").toBool());
         screen->setVisible(true);
+        QVERIFY(animation->property("moving").toBool());
         harness->window()->showMinimized();
         QTRY_COMPARE(harness->window()->visibility(), QWindow::Minimized);
-        QVERIFY(!animation->property("running").toBool());
+        QVERIFY(!animation->property("moving").toBool());
     }
 };
 

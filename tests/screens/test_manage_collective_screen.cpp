@@ -1,5 +1,6 @@
 #include "collective_fixtures.h"
 #include "core/core_providers.h"
+#include "picture_log_spy.h"
 #include "screen_fixture.h"
 #include "service_test_support.h"
 
@@ -14,7 +15,11 @@ using namespace sonovela::testing;
 namespace {
 
 const QString membersPath = u"/collectives/3/members"_s;
-const QByteArray graves = collectiveJson(3, u"Los Graves"_s, 10, u"Bajos profundos"_s);
+// A function: the record samples it is made from live in another file, initialised in no known order.
+QByteArray graves()
+{
+    return collectiveJson(3, u"Los Graves"_s, 10, u"Bajos profundos"_s);
+}
 
 } // namespace
 
@@ -25,13 +30,15 @@ class TestManageCollectiveScreen : public QObject, private ScreenFixture {
 
     QQuickWindow *window() const { return harness->window(); }
 
-    void openAs(qint64 viewer, const std::optional<QByteArray> &collective = graves)
+    void openAs(qint64 viewer, const std::optional<QByteArray> &collective = graves())
     {
         QVERIFY(startScreens([&](TestEnvironment &fresh) {
+            fresh.server.enqueue(
+                "GET", membersPath,
+                {.body = jsonArray({memberJson(10, u"fundadora"_s), memberJson(11, u"kiko"_s), memberJson(12, u"luna"_s)})});
             fresh.server.enqueue("GET", membersPath,
-                                 {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s), userJson(12, u"luna"_s)})});
-            fresh.server.enqueue("GET", membersPath, {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(12, u"luna"_s)})});
-            return startSignedInAs(fresh, userJson(viewer, u"viewer"_s, collective));
+                                 {.body = jsonArray({memberJson(10, u"fundadora"_s), memberJson(12, u"luna"_s)})});
+            return fresh.startSignedIn(userJson(viewer, u"viewer"_s, collective));
         }));
         QVERIFY(showScreen(u"ManageCollectiveScreen"_s));
     }
@@ -99,11 +106,12 @@ private Q_SLOTS:
 
     void aMemberWithAPictureShowsItAndOneWithoutThePersonIcon()
     {
+        PictureLogSpy pictureLog;
         const QString picture = u"http://127.0.0.1:1/kiko.jpg"_s;
         QVERIFY(startScreens([&picture](TestEnvironment &fresh) {
             fresh.server.enqueue("GET", membersPath,
-                                 {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(11, u"kiko"_s, std::nullopt, picture)})});
-            return startSignedInAs(fresh, userJson(10, u"viewer"_s, graves));
+                                 {.body = jsonArray({memberJson(10, u"fundadora"_s), memberJson(11, u"kiko"_s, picture)})});
+            return fresh.startSignedIn(userJson(10, u"viewer"_s, graves()));
         }));
         QVERIFY(showScreen(u"ManageCollectiveScreen"_s));
         QTRY_COMPARE(rows().size(), 2);
@@ -112,6 +120,8 @@ private Q_SLOTS:
         QVERIFY(withoutPicture && withPicture);
         QCOMPARE(withoutPicture->property("source").toUrl(), QUrl());
         QCOMPARE(withPicture->property("source").toUrl(), QUrl(picture));
+        // Nothing answers there: the failure goes to the pictures' log.
+        QTRY_COMPARE(pictureLog.lines(), QStringList{u"Error cargando imagen: "_s + picture});
     }
 
     void aPlainMemberOnlyLooks()

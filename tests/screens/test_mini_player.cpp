@@ -24,7 +24,7 @@ class TestMiniPlayer : public QObject, private ScreenFixture {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(startScreens(Start::signedIn));
+        QVERIFY(startScreens(Start::SignedIn));
         env->server.answer("GET", u"/sessions"_s, 200, "[]");
         QVERIFY(showScreen(u"MainScreen"_s));
     }

@@ -1,7 +1,7 @@
 #include "core/core_providers.h"
 #include "screen_fixture.h"
 #include "listening_fixtures.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/desktop/desktop_window.h"
 #include "services/desktop/orderly_quit.h"
 #include "test_environment.h"
@@ -21,13 +21,25 @@ using namespace sonovela::testing;
 class TestMyApp : public QObject, private ScreenFixture {
     Q_OBJECT
 
-    QQuickItem *home() const
-    {
-        return findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>();
-    }
+    QQuickItem *home() const { return findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(); }
     QObject *stack() const { return harness->window()->property("stack").value<QObject *>(); }
 
     QQuickWindow *start() { return harness->showRootView(u"MyApp"_s); }
+
+    QQuickItem *topPage() const { return stack()->property("currentItem").value<QQuickItem *>(); }
+    QQuickItem *pagePlayerSlot() const { return findItem(harness->window(), u"pagePlayerSlot"_s); }
+    QQuickItem *pagePlayer() const { return pagePlayerSlot()->property("item").value<QQuickItem *>(); }
+
+    // The mini player sits at the window's foot, below the page on top, which it does not cover.
+    bool miniPlayerIsUnderThePage() const
+    {
+        const QQuickItem *slot = pagePlayerSlot();
+        const QQuickItem *bar = pagePlayer();
+        const qreal windowHeight = harness->window()->height();
+        return bar && slot->isVisible() && bar->height() > 0 && slot->height() == bar->height()
+               && slot->mapToScene(QPointF(0, slot->height())).y() == windowHeight
+               && topPage()->mapToScene(QPointF(0, topPage()->height())).y() == windowHeight - slot->height();
+    }
 
     void signedInHome()
     {
@@ -94,7 +106,35 @@ private Q_SLOTS:
         QTRY_COMPARE(stack()->property("depth").toInt(), 1);
         QQuickItem *snackBar = findItem(harness->window(), u"snackBar"_s);
         QVERIFY(showsText(snackBar, u"Usuario registrado."_s));
-        QCOMPARE(snackBar->property("color").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(snackBar->property("color").value<QColor>(), QColor(0x2E, 0x7D, 0x32));
+    }
+
+    // A snack bar floats: centred, at most 600 px wide, 16 px above the navigation bar (and the mini
+    // player), so the buttons beside it stay free.
+    void snackBarsFloatCentredAboveTheBars_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<qreal>("barWidth");
+        QTest::newRow("narrowest window") << 400 << 368.0;
+        QTest::newRow("first size") << 1000 << 600.0;
+        QTest::newRow("full HD") << 1920 << 600.0;
+    }
+
+    void snackBarsFloatCentredAboveTheBars()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(qreal, barWidth);
+        signedInHome();
+        QQuickWindow *window = harness->window();
+        window->resize(windowWidth, 700);
+        env->container.read(messengerProvider).show(u"¡Perfil actualizado con éxito!"_s, Messenger::Kind::Success);
+        QQuickItem *bar = findItem(window, u"snackBar"_s);
+        const qreal barsBelow = home()->property("snackBarInset").toReal();
+        QVERIFY(barsBelow > 0);
+        // It slides in.
+        QTRY_COMPARE(bar->mapToScene(QPointF(0, bar->height())).y(), window->height() - barsBelow - 16);
+        QCOMPARE(bar->width(), barWidth);
+        QCOMPARE(bar->mapToScene(QPointF(bar->width() / 2, 0)).x(), windowWidth / 2.0);
     }
 
     void closingTheRegistrationGivesTheKeyboardBackToTheLoginForm()
@@ -215,6 +255,71 @@ private Q_SLOTS:
         QTRY_COMPARE(harness->window()->visibility(), QWindow::Minimized);
         window.raise();
         QTRY_COMPARE(harness->window()->visibility(), QWindow::Windowed);
+    }
+
+    void pagesOverTheMainScreenKeepTheMiniPlayerAndItsCallToVote()
+    {
+        signedInHome();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(startPlaying(*env, {anonymousItem(1)}, 0));
+        // The main screen shows its own, above its tab bar.
+        QVERIFY(!pagePlayerSlot()->isVisible());
+        Navigator &navigator = env->container.read(navigatorProvider);
+
+        navigator.push(u"StartedSessionsScreen"_s);
+        QTRY_VERIFY(miniPlayerIsUnderThePage());
+        QVERIFY(showsText(pagePlayer(), u"Sesión 1"_s));
+        listenFor(*env, 1200);
+        QTRY_VERIFY(showsText(pagePlayer(), u"¡Vota ahora!"_s));
+        QVERIFY(findItem(pagePlayer(), u"miniplayer_1"_s));
+
+        // A page over that one keeps it; the full player covers it.
+        navigator.push(u"DiscoveredSessionsScreen"_s);
+        QTRY_VERIFY(miniPlayerIsUnderThePage());
+        navigator.push(u"FullPlayerScreen"_s);
+        QVERIFY(!pagePlayerSlot()->isVisible());
+        QCOMPARE(topPage()->height(), harness->window()->height());
+        navigator.pop();
+        QTRY_VERIFY(miniPlayerIsUnderThePage());
+
+        navigator.popToFirst();
+        QVERIFY(!pagePlayerSlot()->isVisible());
+    }
+
+    void noMiniPlayerOverTheLoginScreen()
+    {
+        QVERIFY(start());
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
+        QVERIFY(startPlaying(*env, {anonymousItem(1)}, 0));
+        env->container.read(navigatorProvider).push(u"RegisterScreen"_s);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QVERIFY(!pagePlayerSlot()->isVisible());
+        QCOMPARE(topPage()->height(), harness->window()->height());
+    }
+
+    // On a pushed page the mini player comes after the page's controls; Enter opens the full player,
+    // and closing it gives the keyboard back to the bar.
+    void tabReachesThePagesMiniPlayerAndTheKeyboardComesBackToIt()
+    {
+        signedInHome();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(startPlaying(*env, {anonymousItem(1)}, 0));
+        env->container.read(navigatorProvider).push(u"StartedSessionsScreen"_s);
+        QTRY_VERIFY(miniPlayerIsUnderThePage());
+        QQuickWindow *window = harness->window();
+        for (int presses = 0; presses < 20 && window->activeFocusItem() != pagePlayer(); ++presses)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), pagePlayer());
+        QVERIFY(findItem(pagePlayer(), u"miniPlayerFocusRing"_s)->isVisible());
+
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(findByType(topPage(), u"FullPlayerScreen"));
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(findByType(topPage(), u"StartedSessionsScreen"));
+        QTRY_COMPARE(window->activeFocusItem(), pagePlayer());
     }
 
     void aRepeatedPushOpensNoSecondPage()

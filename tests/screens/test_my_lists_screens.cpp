@@ -47,16 +47,8 @@ class TestMyListsScreens : public QObject, private ScreenFixture {
     QQuickWindow *window() const { return harness->window(); }
     QList<QQuickItem *> rows() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
-    void signInWithProfile(const QByteArray &profile)
-    {
-        env->signIn();
-        env->server.answer("GET", u"/profile/me"_s, 200, profile);
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
-    }
-
     // Shows a list page whose first fetch gets `body` and any later one `refetched`.
-    void showList(const QString &type, const QString &path, int status, const QByteArray &body,
-                  const QByteArray &refetched = {})
+    void showList(const QString &type, const QString &path, int status, const QByteArray &body, const QByteArray &refetched = {})
     {
         env->server.answer("GET", path, status, body);
         if (!refetched.isEmpty())
@@ -79,11 +71,8 @@ private Q_SLOTS:
     void theHubListsThreeEntriesForAListenerAndFourForADj()
     {
         QFETCH(bool, isDj);
-        env->signIn();
         // The start-up check asks first; the hub's own request waits until released.
-        env->server.answer("GET", u"/profile/me"_s, 200, userJson(false));
-        env->server.enqueue("GET", u"/profile/me"_s, {.status = 200, .body = userJson(isDj), .held = true});
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(userJson(false), {{.status = 200, .body = userJson(isDj), .held = true}}));
         screen = harness->showScreen(u"MyListsScreen"_s);
         QVERIFY(screen);
         QVERIFY(showsText(screen, u"Mis Listas"_s));
@@ -115,7 +104,7 @@ private Q_SLOTS:
 
     void theHubIsUsableWithTheKeyboard()
     {
-        signInWithProfile(userJson(false));
+        QVERIFY(env->startSignedIn(userJson(false)));
         screen = harness->showScreen(u"MyListsScreen"_s);
         QVERIFY(screen);
         QSignalSpy pushes(&env->container.read(navigatorProvider), &Navigator::pushRequested);
@@ -134,8 +123,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rows().size(), 2);
         QQuickItem *first = rows()[0];
         QQuickItem *second = rows()[1];
-        for (const QString &line : {u"Set 1"_s, u"Por: kiko"_s, u"Género: House / Deep House"_s,
-                                    u"Media: 7.5 (12 votos)"_s, u"Tu voto: 8 estrellas"_s})
+        for (const QString &line :
+             {u"Set 1"_s, u"Por: kiko"_s, u"Género: House / Deep House"_s, u"Media: 7.5 (12 votos)"_s, u"Tu voto: 8 estrellas"_s})
             QVERIFY2(showsText(first, line), qPrintable(line));
         QVERIFY(showsText(second, u"Por: DJ Desconocido"_s));
         QVERIFY(!findItem(second, u"ownVoteLine"_s)->isVisible());
@@ -147,7 +136,7 @@ private Q_SLOTS:
         // The avatar and the "Por: " line open the DJ's profile; the rest of the card plays.
         QSignalSpy pushes(&env->container.read(navigatorProvider), &Navigator::pushRequested);
         click(window(), findItem(first, u"djAvatar"_s));
-        click(window(), findItem(second, u"byLine"_s));
+        click(window(), findItem(second, u"byLineLink"_s));
         QCOMPARE(pushes.size(), 2);
         QCOMPARE(pushes[0][1].toMap(), (QVariantMap{{u"djId"_s, qint64(9)}, {u"djUsername"_s, u"kiko"_s}}));
         QCOMPARE(pushes[1][1].toMap(), (QVariantMap{{u"djId"_s, qint64(9)}}));
@@ -164,6 +153,15 @@ private Q_SLOTS:
         click(window(), findItem(second, u"rowPlayButton"_s));
         QTRY_VERIFY(!env->container.read(playerProvider).state().isPlaying);
 
+        // Past its text the "Por: " line is the card's: it plays.
+        QQuickItem *byLine = findItem(first, u"byLine"_s);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          byLine->mapToScene(QPointF(byLine->width() - 4, byLine->height() / 2)).toPoint());
+        QTRY_COMPARE(env->container.read(playerProvider).state().currentSessionId, u"1"_s);
+        QCOMPARE(pushes.size(), 2);
+        env->scheduler->advance(std::chrono::milliseconds(200));
+        QTRY_VERIFY(env->container.read(playerProvider).state().isPlaying);
+
         QSignalSpy pops(&env->container.read(navigatorProvider), &Navigator::popRequested);
         click(window(), findItem(screen, u"backButton"_s));
         QCOMPARE(pops.size(), 1);
@@ -176,7 +174,11 @@ private Q_SLOTS:
                  jsonArray({discoveredSessionJson(1, R"("kiko")", "8"), discoveredSessionJson(2, R"("kiko")", {})}));
         QTRY_COMPARE(rows().size(), 2);
         serveStreams(*env, {revealedItem(1, u"kiko"_s), revealedItem(2, u"kiko"_s)});
-        // The arrows reach the last card (they stop there), Enter plays it.
+        // Tab enters the list at its first card, the arrows reach the last one (they stop there),
+        // Enter plays it.
+        for (int presses = 0; presses < 5 && window()->activeFocusItem() != rows()[0]; ++presses)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(window()->activeFocusItem(), rows()[0]);
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key_Down);
         QCOMPARE(window()->activeFocusItem(), rows()[1]);
@@ -216,8 +218,8 @@ private Q_SLOTS:
             << u"Aún no has descubierto (votado) ninguna sesión. ¡Explora la sección \"Descubrir\"!"_s;
         QTest::newRow("started, empty") << u"StartedSessionsScreen"_s << u"/users/me/sessions/started"_s << 200
                                         << u"No tienes sesiones empezadas. ¡Comienza a escuchar algo en \"Descubrir\"!"_s;
-        QTest::newRow("pending, empty") << u"PendingRatingSessionsScreen"_s << u"/users/me/sessions/pending-rating"_s
-                                        << 200 << u"No tienes sesiones pendientes de puntuar.\n¡Genial, estás al día!"_s;
+        QTest::newRow("pending, empty") << u"PendingRatingSessionsScreen"_s << u"/users/me/sessions/pending-rating"_s << 200
+                                        << u"No tienes sesiones pendientes de puntuar.\n¡Genial, estás al día!"_s;
         QTest::newRow("started, failed") << u"StartedSessionsScreen"_s << u"/users/me/sessions/started"_s << 500
                                          << u"Error al cargar sesiones empezadas: Exception: Caído"_s;
     }
@@ -278,6 +280,38 @@ private Q_SLOTS:
         QTRY_VERIFY(env->container.read(playerProvider).state().isPlaying);
         QCOMPARE(env->container.read(playerProvider).state().currentPlaylist.size(), 1);
         QTRY_COMPARE(findItem(card, u"statusMark"_s)->property("name").toString(), u"pause_circle_filled"_s);
+    }
+
+    // The rating takes its own taps, also where nothing in it answers: the send button before a
+    // choice, the gaps, the spinner while the vote goes out.
+    void tapsOnAPendingCardsRatingNeverPlayIt()
+    {
+        QVERIFY(env->startSignedIn());
+        showList(u"PendingRatingSessionsScreen"_s, u"/users/me/sessions/pending-rating"_s, 200,
+                 jsonArray({anonymousSessionJson(4), anonymousSessionJson(5)}));
+        QTRY_COMPARE(rows().size(), 2);
+        serveStreams(*env, {anonymousItem(4), anonymousItem(5)});
+        QQuickItem *rating = findItem(screen, u"rating_4"_s);
+        QQuickItem *send = findItem(rating, u"sendVote"_s);
+        QVERIFY(!send->isEnabled());
+        click(window(), send);
+        QQuickItem *label = findItem(rating, u"ratingText"_s);
+        click(window(), findItem(rating, u"star3"_s));
+        QTRY_VERIFY(label->isVisible());
+        click(window(), label);
+
+        env->server.enqueue("POST", u"/sessions/4/vote"_s, {.status = 201, .body = R"({"message":"ok"})", .held = true});
+        click(window(), send);
+        QQuickItem *spinner = findItem(rating, u"ratingSubmitting"_s);
+        QTRY_VERIFY(spinner->isVisible());
+        click(window(), spinner);
+
+        // The other card's tap is heard, and no stream of session 4 was asked for before it.
+        click(window(), findItem(rows()[1], u"cardTitle"_s));
+        QTRY_COMPARE(env->container.read(playerProvider).state().currentSessionId, u"5"_s);
+        QVERIFY(env->server.requestsTo("GET", u"/sessions/stream_url/drive-4"_s).isEmpty());
+        env->scheduler->advance(std::chrono::milliseconds(200));
+        QTRY_VERIFY(env->container.read(playerProvider).state().isPlaying);
     }
 };
 

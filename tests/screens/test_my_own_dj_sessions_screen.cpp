@@ -44,7 +44,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(startScreens([this](TestEnvironment &fresh) {
-            return startSignedInAsDj(fresh) && holdLoadedProfile(fresh, profile);
+            return fresh.startSignedIn(ownDjProfileJson()) && holdLoadedProfile(fresh, profile);
         }));
     }
 
@@ -75,6 +75,42 @@ private Q_SLOTS:
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
         QCOMPARE(findItem(screen, u"syncButton"_s)->property("accessibleName").toString(), u"Sincronizar con Drive"_s);
         QCOMPARE(findItem(cards()[0], u"editGenreButton"_s)->property("accessibleName").toString(), u"Editar Género"_s);
+    }
+
+    // Like every list, the cards keep the reading width, centred, however wide the window grows.
+    void cardsKeepTheReadingWidthInAWideWindow()
+    {
+        show({jsonArray({ownSessionJson(7, u"Amanecer"_s, u"House / Deep House"_s)})});
+        harness->window()->resize(1920, 1080);
+        QTRY_COMPARE(cards().size(), 1);
+        QQuickItem *card = cards().first();
+        QTRY_COMPARE(card->width(), 720.0);
+        QCOMPARE(card->mapToScene(QPointF(card->width() / 2, 0)).x(), 960.0);
+    }
+
+    // The main genres' list opens inside the window, however late the chosen one, and the wheel
+    // scrolls it back to the first.
+    void theGenreListStaysInTheWindowAndScrollsWithTheWheel()
+    {
+        show({jsonArray({ownSessionJson(7, u"Amanecer"_s, u"Trap (Electronic) / Hybrid Trap"_s)})});
+        openGenreDialogOfCard(0);
+        QCOMPARE(shownChoice(u"mainGenreField"_s), u"Trap (Electronic)"_s);
+        auto *popup = inWindow(u"mainGenreField"_s)->property("popup").value<QObject *>();
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        const QRectF shown = list->mapRectToScene(list->boundingRect());
+        QVERIFY(shown.top() >= 0);
+        QVERIFY(shown.bottom() <= harness->window()->height());
+        QVERIFY(!list->property("atYBeginning").toBool());
+
+        const QPoint middle = shown.center().toPoint();
+        const qreal before = list->property("contentY").toReal();
+        QWheelEvent wheel(middle, harness->window()->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(harness->window(), &wheel);
+        QTRY_VERIFY(list->property("contentY").toReal() < before);
+        QVERIFY(dialog()->property("opened").toBool());
     }
 
     void emptyListAsksForASynchronisationWhichRefetches()

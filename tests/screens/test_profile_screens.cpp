@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QAccessible>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace sonovela;
 using namespace sonovela::samples;
 using namespace sonovela::testing;
@@ -50,12 +50,16 @@ QStringList visibleTexts(QQuickItem *root)
 class TestProfileScreens : public QObject, private ScreenFixture {
     Q_OBJECT
 
+    bool isInWindow(QQuickItem *item) const
+    {
+        const QRectF shown = item->mapRectToScene(item->boundingRect());
+        return shown.top() >= 0 && shown.bottom() <= harness->window()->height();
+    }
+
     void signInAs(const QByteArray &user)
     {
-        env->signIn();
-        env->server.answer("GET", u"/profile/me"_s, 200, user);
         env->server.answer("GET", u"/profile/me/dj/my-sessions"_s, 200, "[]");
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(user));
     }
 
     QQuickItem *showProfile(const QByteArray &user)
@@ -111,8 +115,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(showsText(screen, u"Mi Perfil"_s));
         QCOMPARE(visibleTexts(findItem(screen, u"profileContent"_s)),
-                 (QStringList{u"dj_nocturna"_s, u"nocturna@example.com"_s, u"Oyente"_s,
-                              u"Unirse o Cambiar de Colectivo"_s, u"Mis Logros"_s}));
+                 (QStringList{u"dj_nocturna"_s, u"nocturna@example.com"_s, u"Oyente"_s, u"Unirse o Cambiar de Colectivo"_s,
+                              u"Mis Logros"_s}));
         QVERIFY(findItem(screen, u"avatarFallbackIcon"_s)->isVisible());
         QCOMPARE(findItem(screen, u"avatarFallbackIcon"_s)->property("name").toString(), u"person_outline"_s);
         QVERIFY(findItem(screen, u"editProfileButton"_s)->isVisible());
@@ -125,12 +129,26 @@ private Q_SLOTS:
         QQuickItem *screen = showProfile(fullUser);
         QVERIFY(screen);
         QCOMPARE(visibleTexts(findItem(screen, u"profileContent"_s)),
-                 (QStringList{u"dj_nocturna"_s, u"nocturna@example.com"_s, u"DJ"_s, u"Colectivo Sur"_s,
-                              u"Ver detalles del colectivo"_s, u"Unirse o Cambiar de Colectivo"_s, u"Mis Logros"_s,
-                              u"Biografía"_s, u"Techno desde Valencia"_s, u"Mis Redes"_s, u"instagram"_s,
-                              u"https://instagram.com/nocturna"_s, u"web"_s, u"42"_s, u"Panel de DJ"_s,
-                              u"Carpeta de Drive"_s, u"https://drive.google.com/drive/folders/abc"_s,
-                              u"Rating Promedio como DJ"_s, u"4.0 (Privado)"_s, u"Sincronizar Sesiones de Drive"_s}));
+                 (QStringList{u"dj_nocturna"_s,
+                              u"nocturna@example.com"_s,
+                              u"DJ"_s,
+                              u"Colectivo Sur"_s,
+                              u"Ver detalles del colectivo"_s,
+                              u"Unirse o Cambiar de Colectivo"_s,
+                              u"Mis Logros"_s,
+                              u"Biografía"_s,
+                              u"Techno desde Valencia"_s,
+                              u"Mis Redes"_s,
+                              u"instagram"_s,
+                              u"https://instagram.com/nocturna"_s,
+                              u"web"_s,
+                              u"42"_s,
+                              u"Panel de DJ"_s,
+                              u"Carpeta de Drive"_s,
+                              u"https://drive.google.com/drive/folders/abc"_s,
+                              u"Rating Promedio como DJ"_s,
+                              u"4.0 (Privado)"_s,
+                              u"Sincronizar Sesiones de Drive"_s}));
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
 
         env->server.answer("POST", u"/profile/me/dj/sync-sessions"_s, 200, "{}");
@@ -166,10 +184,35 @@ private Q_SLOTS:
         QVERIFY(signOut);
         click(harness->window(), signOut);
 
-        QTRY_VERIFY(findByType(findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(),
-                               u"LoginScreen"));
+        QTRY_VERIFY(
+            findByType(findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(), u"LoginScreen"));
         QVERIFY(!env->store->value(QString::fromLatin1(tokenKeys::accessToken)));
         QVERIFY(!env->store->value(QString::fromLatin1(tokenKeys::refreshToken)));
+    }
+
+    // The second click of a double click on the editor's save icon lands on "Cerrar Sesión" once the
+    // editor has closed: for 500 ms after a page closes, the title bar under it takes no click.
+    void theTitleBarIgnoresClicksForAMomentAfterThePageAboveClosed()
+    {
+        QQuickItem *edit = titleBarButtonOfTheProfileTab(u"editProfileButton"_s);
+        QVERIFY(edit);
+        QQuickItem *signOut = findItem(harness->window()->contentItem(), u"signOutButton"_s);
+        click(harness->window(), edit);
+        QTRY_COMPARE(stack()->property("depth").toInt(), 2);
+        env->container.read(navigatorProvider).pop();
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        const auto home = [this] { return findItem(harness->window(), u"homeLoader"_s)->property("item").value<QQuickItem *>(); };
+
+        // A click is delivered at once: the button has heard it or not by the time it returns.
+        QSignalSpy clicks(signOut, SIGNAL(clicked()));
+        env->scheduler->advance(499ms);
+        click(harness->window(), signOut);
+        QCOMPARE(clicks.size(), 0);
+
+        env->scheduler->advance(1ms);
+        click(harness->window(), signOut);
+        QCOMPARE(clicks.size(), 1);
+        QTRY_VERIFY(findByType(home(), u"LoginScreen"));
     }
 
     void theEditButtonOpensTheEditorWithTheProfile()
@@ -183,6 +226,37 @@ private Q_SLOTS:
         QQuickItem *editor = stack()->property("currentItem").value<QQuickItem *>();
         QCOMPARE(findItem(editor, u"bioField"_s)->property("text").toString(), u"Techno desde Valencia"_s);
         QVERIFY(findItem(editor, u"djSettings"_s)->isVisible());
+    }
+
+    // A character typed into a full biography is refused where it was typed; the last one stays.
+    void aFullBiographyRefusesACharacterTypedInTheMiddle()
+    {
+        const QString full = QString(250, u'a') + QString(250, u'z');
+        QQuickItem *screen = showEditor(edited(bareListener(), {{u"bio"_s, quoted(full)}}));
+        QVERIFY(screen);
+        QQuickItem *bio = findItem(screen, u"bioField"_s);
+        auto *area = bio->property("input").value<QQuickItem *>();
+        area->forceActiveFocus();
+        area->setProperty("cursorPosition", 100);
+        QTest::keyClick(harness->window(), Qt::Key_X);
+        QCOMPARE(bio->property("text").toString(), full);
+        QCOMPARE(area->property("cursorPosition").toInt(), 100);
+        QVERIFY(showsText(screen, u"500/500"_s));
+
+        // Once a character goes, one can be typed there.
+        QTest::keyClick(harness->window(), Qt::Key_Backspace);
+        QTest::keyClick(harness->window(), Qt::Key_X);
+        QCOMPARE(bio->property("text").toString(), full.left(99) + u'x' + full.mid(100));
+    }
+
+    // A longer biography stored before the limit is shown whole.
+    void aLongerStoredBiographyIsShownWhole()
+    {
+        const QString stored(620, u'b');
+        QQuickItem *screen = showEditor(edited(bareListener(), {{u"bio"_s, quoted(stored)}}));
+        QVERIFY(screen);
+        QCOMPARE(findItem(screen, u"bioField"_s)->property("text").toString(), stored);
+        QVERIFY(showsText(screen, u"620/500"_s));
     }
 
     void theEditorShowsTheProfileAndHidesTheDjSettingsForAListener()
@@ -219,9 +293,7 @@ private Q_SLOTS:
             // Past the title bar, each control comes into view as it takes the focus.
             if (reached.contains(u"Cambiar foto"_s) || name == u"Cambiar foto"_s) {
                 reached << name;
-                QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
-                const QRectF shown = focused->mapRectToScene(focused->boundingRect());
-                QVERIFY2(shown.top() >= 0 && shown.bottom() <= harness->window()->height(), qPrintable(name));
+                QTRY_VERIFY2(isInWindow(focused), qPrintable(name));
             }
         }
         QCOMPARE(reached, (QStringList{u"Cambiar foto"_s, u"Biografía"_s, u"¿Eres DJ?"_s, u"Ayuda para DJs"_s,
@@ -275,8 +347,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->property("title").toString(), u"Guía para Compartir Sesiones"_s);
         QQuickItem *popupItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
         QVERIFY(showsText(popupItem, u"1. En Google Drive, crea una carpeta nueva."_s));
-        QVERIFY(showsText(popupItem,
-                          u"4. En 'Acceso general', cámbialo a <b>'Cualquier persona con el enlace'</b>. ¡Este es el paso más importante!"_s));
+        QVERIFY(showsText(
+            popupItem,
+            u"4. En 'Acceso general', cámbialo a <b>'Cualquier persona con el enlace'</b>. ¡Este es el paso más importante!"_s));
         QVERIFY(showsText(popupItem, u"7. Guarda los cambios y, en tu perfil, pulsa 'Sincronizar Sesiones'."_s));
         click(harness->window(), findItem(popupItem, u"dialogConfirm"_s));
         QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -299,9 +372,9 @@ private Q_SLOTS:
             QQuickItem *focused = harness->window()->activeFocusItem();
             QVERIFY(focused);
             QCOMPARE(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name), name);
-            QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
-            const QRectF shown = focused->mapRectToScene(focused->boundingRect());
-            QVERIFY2(shown.top() >= 0 && shown.bottom() <= harness->window()->height(), qPrintable(name));
+            // The page scrolls once its layout has settled: the form shown by the click may be laid
+            // out only after the key moved the focus.
+            QTRY_VERIFY2(isInWindow(focused), qPrintable(name));
         }
         typeText(harness->window(), u"abcde");
         QTest::keyClick(harness->window(), Qt::Key_Return);

@@ -23,9 +23,9 @@ private Q_SLOTS:
 
     void showsEveryElementWithAnAccessibleName()
     {
-        for (const QString &text : {u"Crear Cuenta"_s, u"Nombre de Usuario"_s, u"Email"_s, u"Contraseña"_s,
-                                    u"Confirmar Contraseña"_s, u"¿Eres DJ?"_s, u"Registrarse"_s,
-                                    u"¿Ya tienes cuenta? Inicia Sesión"_s})
+        for (const QString &text :
+             {u"Crear Cuenta"_s, u"Nombre de Usuario"_s, u"Email"_s, u"Contraseña"_s, u"Confirmar Contraseña"_s, u"¿Eres DJ?"_s,
+              u"Registrarse"_s, u"¿Ya tienes cuenta? Inicia Sesión"_s})
             QVERIFY2(showsText(screen, text), qPrintable(text));
         QCOMPARE(item(u"usernameField"_s)->property("iconName").toString(), u"person"_s);
         QCOMPARE(item(u"confirmationField"_s)->property("iconName").toString(), u"lock"_s);

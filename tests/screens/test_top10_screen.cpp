@@ -27,7 +27,6 @@ QByteArray rankedSessionJson(int id, const QByteArray &ownVote)
 class TestTop10Screen : public QObject, private ScreenFixture {
     Q_OBJECT
 
-
     void show(int status, const QByteArray &body)
     {
         env->server.answer("GET", u"/sessions/top10"_s, status, body);
@@ -37,7 +36,7 @@ class TestTop10Screen : public QObject, private ScreenFixture {
     QList<QQuickItem *> cards() { return shownRows(findItem(screen, u"sessionList"_s)); }
 
 private Q_SLOTS:
-    void init() { QVERIFY(startScreens(Start::signedIn)); }
+    void init() { QVERIFY(startScreens(Start::SignedIn)); }
 
     void cleanup() { finishScreens(); }
 
@@ -59,7 +58,7 @@ private Q_SLOTS:
         QVERIFY2(controlsWithoutAccessibleName(screen).isEmpty(), qPrintable(controlsWithoutAccessibleName(screen).join(u", ")));
 
         QSignalSpy pushes(&env->container.read(navigatorProvider), &Navigator::pushRequested);
-        click(harness->window(), findItem(cards()[2], u"byLine"_s));
+        click(harness->window(), findItem(cards()[2], u"byLineLink"_s));
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes[0][0].toString(), u"DjProfileScreen"_s);
         QCOMPARE(pushes[0][1].toMap(), (QVariantMap{{u"djId"_s, qint64(9)}, {u"djUsername"_s, u"dj_nocturna"_s}}));
@@ -72,8 +71,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << 200 << QByteArray("[]")
                                << u"Aún no hay suficientes datos para generar un TOP 10. ¡Sigue votando!"_s;
-        QTest::newRow("failure") << 500 << QByteArray(R"({"error":"Caído"})")
-                                 << u"Error al cargar el TOP 10: Exception: Caído"_s;
+        QTest::newRow("failure") << 500 << QByteArray(R"({"error":"Caído"})") << u"Error al cargar el TOP 10: Exception: Caído"_s;
     }
 
     void showsTheEmptyTextOrTheFailure()

@@ -14,18 +14,24 @@ QCoro::Task<void> FakeAudioPlayer::setSourceUrl(QUrl url)
 
     PendingSourceLoad load;
     switch (m_sourceOutcome) {
-    case SourceOutcome::succeed:
+    case SourceOutcome::Succeed:
         load.succeed();
         break;
-    case SourceOutcome::fail:
+    case SourceOutcome::Fail:
         load.fail(m_sourceFailure);
         break;
-    case SourceOutcome::hold:
+    case SourceOutcome::Hold:
         m_pendingSource = load;
         break;
     }
     co_await load.wait();
     m_position = Milliseconds(0);
+}
+
+void FakeAudioPlayer::setSeekable(bool seekable)
+{
+    if (std::exchange(m_seekable, seekable) != seekable)
+        Q_EMIT seekableChanged(seekable);
 }
 
 QCoro::Task<void> FakeAudioPlayer::resume()
@@ -34,7 +40,7 @@ QCoro::Task<void> FakeAudioPlayer::resume()
     ++m_resumeCount;
     if (m_resumeFailure)
         throw AudioSourceError(m_resumeFailure->toStdString());
-    echo(AudioPlayerState::playing);
+    echo(AudioPlayerState::Playing);
     co_return;
 }
 
@@ -42,7 +48,7 @@ QCoro::Task<void> FakeAudioPlayer::pause()
 {
     m_calls.append(u"pause"_s);
     ++m_pauseCount;
-    echo(AudioPlayerState::paused);
+    echo(AudioPlayerState::Paused);
     co_return;
 }
 
@@ -50,7 +56,7 @@ QCoro::Task<void> FakeAudioPlayer::stop()
 {
     m_calls.append(u"stop"_s);
     ++m_stopCount;
-    echo(AudioPlayerState::stopped);
+    echo(AudioPlayerState::Stopped);
     co_return;
 }
 
@@ -75,7 +81,7 @@ void FakeAudioPlayer::dispose()
 {
     m_calls.append(u"dispose"_s);
     m_disposed = true;
-    Q_EMIT stateChanged(AudioPlayerState::disposed);
+    Q_EMIT stateChanged(AudioPlayerState::Disposed);
 }
 
 void FakeAudioPlayer::setSourceOutcome(SourceOutcome outcome, const QString &failure)

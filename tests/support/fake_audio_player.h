@@ -16,7 +16,7 @@ class FakeAudioPlayer final : public AudioPlayer {
     Q_OBJECT
 public:
     // How setSourceUrl answers: at once, by throwing AudioSourceError, or when the test says so.
-    enum class SourceOutcome { succeed, fail, hold };
+    enum class SourceOutcome { Succeed, Fail, Hold };
 
     using AudioPlayer::AudioPlayer;
 
@@ -26,6 +26,7 @@ public:
     QCoro::Task<void> stop() override;
     QCoro::Task<void> seek(Milliseconds position) override;
     std::optional<Milliseconds> currentPosition() const override { return m_position; }
+    bool isSeekable() const override { return m_seekable; }
     QCoro::Task<void> setVolume(double volume) override;
     void dispose() override;
 
@@ -40,6 +41,8 @@ public:
     void setSeekFailure(std::optional<QString> failure) { m_seekFailure = std::move(failure); }
     // Known (zero) once a source loads; emitPosition also moves it.
     void setCurrentPosition(std::optional<Milliseconds> position) { m_position = position; }
+    // Seekable unless a test says otherwise; a change is announced as the real output does.
+    void setSeekable(bool seekable);
     // When on, resume, pause and stop emit playing, paused and stopped at once, like a real output.
     void setEchoesTransport(bool echoes) { m_echoesTransport = echoes; }
 
@@ -62,13 +65,14 @@ public:
 private:
     void echo(AudioPlayerState state);
 
-    SourceOutcome m_sourceOutcome = SourceOutcome::succeed;
+    SourceOutcome m_sourceOutcome = SourceOutcome::Succeed;
     QString m_sourceFailure;
     std::optional<PendingSourceLoad> m_pendingSource;
     std::optional<QString> m_resumeFailure;
     std::optional<QString> m_seekFailure;
     std::optional<Milliseconds> m_position;
     bool m_echoesTransport = false;
+    bool m_seekable = true;
 
     QList<QUrl> m_sources;
     int m_resumeCount = 0;

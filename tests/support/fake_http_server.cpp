@@ -58,6 +58,9 @@ struct FakeHttpServer::State {
             if (answer.held)
                 heldChanged.wait(lock, [this] { return releaseHeld; });
         }
+        // cpp-httplib slices the body by the request's ranges; its request object is not const inside it.
+        if (!answer.servesRanges)
+            const_cast<httplib::Request &>(in).ranges.clear();
         for (const auto &[name, value] : answer.headers)
             out.set_header(name.toStdString(), value.toStdString());
         // cpp-httplib slices the body for a range request but keeps the status it is given.
@@ -88,7 +91,7 @@ struct FakeHttpServer::State {
     }
 };
 
-FakeHttpServer::FakeHttpServer() : m_state(std::make_shared<State>())
+FakeHttpServer::FakeHttpServer(int port) : m_state(std::make_shared<State>())
 {
     auto handler = [state = m_state.get()](const httplib::Request &in, httplib::Response &out) { state->serve(in, out); };
     const std::string any = ".*";
@@ -97,7 +100,12 @@ FakeHttpServer::FakeHttpServer() : m_state(std::make_shared<State>())
     m_state->server.Put(any, handler);
     m_state->server.Patch(any, handler);
     m_state->server.Delete(any, handler);
-    m_state->port = m_state->server.bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        m_state->port = m_state->server.bind_to_any_port("127.0.0.1");
+    else if (m_state->server.bind_to_port("127.0.0.1", port))
+        m_state->port = port;
+    else
+        qFatal("FakeHttpServer: port %d is taken", port);
     m_state->thread = std::thread([state = m_state.get()] { state->server.listen_after_bind(); });
     // stop() is a no-op until the loop runs; a server stopped before that would never end.
     while (!m_state->server.is_running())
@@ -140,9 +148,8 @@ void FakeHttpServer::handle(const QByteArray &method, const QString &path, Handl
 
 void FakeHttpServer::answerAfterRelease(const QByteArray &method, const QString &path, int status, const QByteArray &json)
 {
-    handle(method, path, [status, json](const Request &, Answer &answer) {
-        answer = {.status = status, .body = json, .held = true};
-    });
+    handle(method, path,
+           [status, json](const Request &, Answer &answer) { answer = {.status = status, .body = json, .held = true}; });
 }
 
 void FakeHttpServer::release()

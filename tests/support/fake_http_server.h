@@ -30,6 +30,8 @@ public:
         std::optional<qsizetype> cutAt = std::nullopt;
         // With cutAt: the drop waits for release(), so a client can use the first part before it breaks.
         bool holdCut = false;
+        // Off: a host without byte ranges, which sends the whole body with 200 whatever range is asked.
+        bool servesRanges = true;
     };
 
     struct FilePart {
@@ -41,8 +43,8 @@ public:
 
     struct Request {
         QByteArray method;
-        QString path;   // decoded
-        QString target; // as sent, still percent-encoded
+        QString path;                         // decoded
+        QString target;                       // as sent, still percent-encoded
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QList<FilePart> files;
@@ -51,7 +53,8 @@ public:
         bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
     };
 
-    FakeHttpServer();
+    // On a free port, or on `port` (to bring a server back where a client expects it).
+    explicit FakeHttpServer(int port = 0);
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer &) = delete;
     FakeHttpServer &operator=(const FakeHttpServer &) = delete;

@@ -18,8 +18,7 @@ template<typename T>
 
 // Runs the event loop (bounded) until the query's build has ended and tells whether it holds data.
 template<typename T>
-[[nodiscard]] bool waitForData(const Subscription<T> &subscription,
-                               std::chrono::milliseconds timeout = std::chrono::seconds(5))
+[[nodiscard]] bool waitForData(const Subscription<T> &subscription, std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
     return waitUntilSettled(subscription, timeout) && subscription.value().hasData();
 }

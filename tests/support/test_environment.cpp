@@ -4,7 +4,6 @@
 #include "services/api_config.h"
 #include "services/api_service.h"
 #include "services/audio/audio_player_provider.h"
-#include "services/auth_service.h"
 #include "services/secure_store.h"
 
 #include <QTest>
@@ -27,7 +26,7 @@ TestEnvironment::TestEnvironment(TokenStore tokens)
         scheduler = manual.get();
         return manual;
     });
-    if (tokens == TokenStore::memory) {
+    if (tokens == TokenStore::Memory) {
         container.overrideWith(secureStorageProvider, [this](Container &) {
             auto memory = std::make_unique<MemorySecureStore>();
             store = memory.get();
@@ -49,12 +48,31 @@ void TestEnvironment::signIn(const QString &accessToken, const QString &refreshT
     store->setValue(QString::fromLatin1(tokenKeys::refreshToken), refreshToken);
 }
 
-bool TestEnvironment::startSignedIn()
+bool TestEnvironment::startSignedIn(const QByteArray &profile, const QList<FakeHttpServer::Answer> &laterProfiles)
 {
     signIn();
-    server.answer("GET", QStringLiteral("/profile/me"), 200, R"({"id":1,"username":"oyente"})");
+    server.answer("GET", QStringLiteral("/profile/me"), 200, profile);
+    for (const FakeHttpServer::Answer &later : laterProfiles)
+        server.enqueue("GET", QStringLiteral("/profile/me"), later);
+    return authSettlesAs(AuthStatus::authenticated);
+}
+
+bool TestEnvironment::authSettlesAs(AuthStatus expected)
+{
     const AuthNotifier &auth = container.read(authStateProvider);
-    return QTest::qWaitFor([&auth] { return auth.state() == AuthStatus::authenticated; }, 5000);
+    return QTest::qWaitFor([&auth, expected] { return auth.state() == expected; }, 5000);
+}
+
+bool TestEnvironment::advanceUntil(Milliseconds limit, const std::function<bool()> &done)
+{
+    for (Milliseconds passed{0}; !done(); passed += std::chrono::seconds(1)) {
+        if (passed >= limit)
+            return false;
+        scheduler->advance(std::chrono::seconds(1));
+        if (!requestsEnded())
+            return false;
+    }
+    return true;
 }
 
 bool TestEnvironment::requestsEnded()

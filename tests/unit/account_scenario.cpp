@@ -5,7 +5,7 @@
 #include "account_secrets.h"
 #include "core/secret_redaction.h"
 #include "services/api_service.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "test_environment.h"
 
 #include <QGuiApplication>
@@ -66,8 +66,7 @@ bool runScenario()
            && check(sessions.size() == 2
                         && sessions[1].header("Authorization") == "Bearer " + AccountSecrets::renewedAccessToken.toUtf8(),
                     "the repeated request with the renewed token")
-           && check(changes.size() == 1 && changes[0].body.contains(AccountSecrets::newPassword.toUtf8()),
-                    "the password change")
+           && check(changes.size() == 1 && changes[0].body.contains(AccountSecrets::newPassword.toUtf8()), "the password change")
            && check(auth.state() == AuthStatus::unauthenticated && !env.store->value(u"jwt_token"_s)
                         && !env.store->value(u"refresh_token"_s),
                     "the sign-out");

@@ -8,22 +8,20 @@
 
 #include <optional>
 
-// Server answers and a signed-in start for the tests of the collective and achievement screens.
+// Server answers and a sentinel for the tests of the collective and achievement screens.
 namespace sonovela::testing {
 
-QByteArray collectiveJson(qint64 id, const QString &name, qint64 creatorId,
-                          const std::optional<QString> &bio = std::nullopt,
+QByteArray collectiveJson(qint64 id, const QString &name, qint64 creatorId, const std::optional<QString> &bio = std::nullopt,
                           const std::optional<QString> &imageUrl = std::nullopt);
-// A user as "/profile/me" or a members list gives it; `collective` is a collectiveJson or none.
+// A user as "/profile/me" gives it; `collective` is a collectiveJson or none.
 QByteArray userJson(qint64 id, const QString &username, const std::optional<QByteArray> &collective = std::nullopt,
                     const std::optional<QString> &pictureUrl = std::nullopt);
+// A member as a collective's member list gives it: id, name and picture only.
+QByteArray memberJson(qint64 id, const QString &username, const std::optional<QString> &pictureUrl = std::nullopt);
 QByteArray achievementJson(qint64 id, const QString &name, const std::optional<QString> &iconUrl = std::nullopt);
 
 // A small picture (SVG) as a picture host answers it.
 FakeHttpServer::Answer pictureAnswer();
-
-// Signs in with "/profile/me" answering `profile`, and waits (bounded) until authenticated.
-[[nodiscard]] bool startSignedInAs(TestEnvironment &env, const QByteArray &profile);
 
 // One more request through the same client, awaited: whatever the client sent before it has
 // reached the server by then.

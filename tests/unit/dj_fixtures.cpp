@@ -2,11 +2,8 @@
 
 #include "core/core_providers.h"
 #include "service_test_support.h"
-#include "services/auth_service.h"
 #include "services/profile_queries.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMetaEnum>
 #include <QTest>
 
@@ -14,13 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace sonovela::testing {
 
-bool startSignedInAsDj(TestEnvironment &env)
+QByteArray ownDjProfileJson()
 {
-    env.signIn();
-    env.server.answer("GET", u"/profile/me"_s, 200,
-                      R"({"id": 9, "username": "dj_demo", "email": "dj@example.com", "is_dj": true,
-                          "created_at": "2024-01-01"})");
-    return authSettlesAs(env, AuthStatus::authenticated);
+    return R"({"id": 9, "username": "dj_demo", "email": "dj@example.com", "is_dj": true, "created_at": "2024-01-01"})";
 }
 
 bool holdLoadedProfile(TestEnvironment &env, Subscription<std::optional<User>> &profile)
@@ -31,42 +24,39 @@ bool holdLoadedProfile(TestEnvironment &env, Subscription<std::optional<User>> &
 
 QByteArray ownSessionJson(int id, const QString &title, const std::optional<QString> &genre, const QString &status)
 {
-    QJsonObject session{{u"id"_s, id},
-                        {u"title"_s, title},
-                        {u"drive_file_id"_s, u"drive-%1"_s.arg(id)},
-                        {u"average_rating"_s, 7.5},
-                        {u"total_votes"_s, 12},
-                        {u"status"_s, status},
-                        {u"created_at"_s, u"2024-04-02T20:15:00"_s},
-                        {u"dj_id"_s, 9},
-                        {u"dj_username"_s, u"dj_demo"_s},
-                        {u"progress_ms"_s, 30000}};
-    if (genre)
-        session.insert(u"genre"_s, *genre);
-    return QJsonDocument(session).toJson(QJsonDocument::Compact);
+    return edited(bareDetailedSession(), {{u"id"_s, QByteArray::number(id)},
+                                          {u"title"_s, quoted(title)},
+                                          {u"drive_file_id"_s, quoted(u"drive-%1"_s.arg(id))},
+                                          {u"genre"_s, quotedOrRemoved(genre)},
+                                          {u"status"_s, quoted(status)},
+                                          {u"dj_username"_s, R"("dj_demo")"},
+                                          {u"progress_ms"_s, "30000"}});
 }
 
-QByteArray publicProfileJson(const QString &username, const QByteArray &extra)
+QByteArray publicProfileJson(const QString &username, const JsonMembers &members)
 {
-    QByteArray json = R"({"id": 5, "username": ")" + username.toUtf8() + R"(", "email": "", "is_dj": true, )"
-                      R"("created_at": "2024-01-01")";
-    if (!extra.isEmpty())
-        json += ", " + extra;
-    return json + '}';
+    const QByteArray bareDj = edited(bareListener(), {{u"id"_s, "5"},
+                                                      {u"username"_s, quoted(username)},
+                                                      {u"email"_s, R"("")"},
+                                                      {u"is_dj"_s, "true"},
+                                                      {u"created_at"_s, R"("2024-01-01")"},
+                                                      {u"is_vip"_s, {}},
+                                                      {u"last_login"_s, {}}});
+    return edited(bareDj, members);
 }
 
 QByteArray vipProfileJson()
 {
-    return publicProfileJson(u"aurora_vip"_s,
-                             R"("profile_picture_url": "https://cdn.example.org/aurora.png", "is_vip": true, )"
-                             R"("average_dj_rating": 8.25, "bio": "Residente de madrugada.", )"
-                             R"("social_links": {"soundcloud": "soundcloud.com/aurora", "instagram": )"
-                             R"("https://instagram.com/aurora", "Mi Página": "aurora.example.org"})");
+    return publicProfileJson(u"aurora_vip"_s, {{u"profile_picture_url"_s, R"("https://cdn.example.org/aurora.png")"},
+                                               {u"is_vip"_s, "true"},
+                                               {u"average_dj_rating"_s, "8.25"},
+                                               {u"bio"_s, R"("Residente de madrugada.")"},
+                                               {u"social_links"_s, R"({"soundcloud": "soundcloud.com/aurora", )"
+                                                                   R"("instagram": "https://instagram.com/aurora", )"
+                                                                   R"("Mi Página": "aurora.example.org"})"}});
 }
 
-MessageLog::MessageLog(TestEnvironment &env) : m_spy(&env.container.read(messengerProvider), &Messenger::messageRequested)
-{
-}
+MessageLog::MessageLog(TestEnvironment &env) : m_spy(&env.container.read(messengerProvider), &Messenger::messageRequested) {}
 
 QStringList MessageLog::lines() const
 {

@@ -3,6 +3,7 @@
 #include "core/container.h"
 #include "core/messenger.h"
 #include "models/user.h"
+#include "service_test_support.h"
 #include "test_environment.h"
 
 #include <QByteArray>
@@ -18,8 +19,8 @@ namespace sonovela::testing {
 inline const QString ownSessionsPath = QStringLiteral("/profile/me/dj/my-sessions");
 inline const QString djSyncPath = QStringLiteral("/profile/me/dj/sync-sessions");
 
-// Signs in; the profile then says the user is a DJ, so the own-sessions list is fetched.
-[[nodiscard]] bool startSignedInAsDj(TestEnvironment &env);
+// The signed-in user's profile of a DJ ("dj_demo", id 9): the own-sessions list is fetched for it.
+QByteArray ownDjProfileJson();
 // Holds the signed-in profile in `profile` until it has loaded: the own-sessions list, which shows
 // nothing for a user not known to be a DJ, is then fetched at once instead of first seen empty.
 [[nodiscard]] bool holdLoadedProfile(TestEnvironment &env, Subscription<std::optional<User>> &profile);
@@ -28,8 +29,8 @@ inline const QString djSyncPath = QStringLiteral("/profile/me/dj/sync-sessions")
 QByteArray ownSessionJson(int id, const QString &title, const std::optional<QString> &genre,
                           const QString &status = QStringLiteral("processed"));
 
-// A public profile; `extra` holds further members as JSON text (for example "\"bio\": \"x\"").
-QByteArray publicProfileJson(const QString &username, const QByteArray &extra = {});
+// A DJ's public profile with no optional member (id 5), then `members` set as edited() sets them.
+QByteArray publicProfileJson(const QString &username, const JsonMembers &members = {});
 
 // A VIP DJ's full public profile: picture, rating 8.25, biography and three links, soundcloud first.
 QByteArray vipProfileJson();

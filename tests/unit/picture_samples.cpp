@@ -14,8 +14,7 @@ QImage halvesPicture(int width, int height)
     return image;
 }
 
-bool writePicture(const QImage &image, const QString &path, const char *format,
-                  QImageIOHandler::Transformations transformation)
+bool writePicture(const QImage &image, const QString &path, const char *format, QImageIOHandler::Transformations transformation)
 {
     QImageWriter writer(path, format);
     writer.setTransformation(transformation);
@@ -27,7 +26,7 @@ bool looksLike(const QImage &image, int x, int y, QColor expected)
     const QColor actual = image.pixelColor(x, y);
     constexpr int tolerance = 40;
     return qAbs(actual.red() - expected.red()) < tolerance && qAbs(actual.green() - expected.green()) < tolerance
-        && qAbs(actual.blue() - expected.blue()) < tolerance;
+           && qAbs(actual.blue() - expected.blue()) < tolerance;
 }
 
 } // namespace sonovela::testing

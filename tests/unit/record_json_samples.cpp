@@ -18,6 +18,12 @@ const QByteArray fullUser = R"({
     "last_login": {"at": "2024-05-01"}
 })";
 
+// What the member list gives of each member (and a member it may add).
+const QByteArray fullMember = R"({
+    "id": 17, "username": "dj_nocturna", "profile_picture_url": "https://cdn.example.com/p/17.jpg",
+    "joined": "2024-05-01"
+})";
+
 const QByteArray fullCollective = R"({
     "id": 3, "name": "Colectivo Sur", "imageUrl": "https://cdn.example.com/c/3.png",
     "bio": "Sesiones del sur", "creatorUserId": 17, "access_key": "secreto"
@@ -53,11 +59,11 @@ void addSocialLinkOrderRows()
 {
     QTest::addColumn<QByteArray>("links");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("not alphabetical")
-        << QByteArray("{\"youtube\": \"https://youtube.com/@n\", \"instagram\": \"https://instagram.com/n\", "
-                      "\"web\": \"https://n.example\"}")
-        << QStringList{u"youtube https://youtube.com/@n"_s, u"instagram https://instagram.com/n"_s,
-                       u"web https://n.example"_s};
+    QTest::newRow("not alphabetical") << QByteArray(
+        "{\"youtube\": \"https://youtube.com/@n\", \"instagram\": \"https://instagram.com/n\", "
+        "\"web\": \"https://n.example\"}")
+                                      << QStringList{u"youtube https://youtube.com/@n"_s, u"instagram https://instagram.com/n"_s,
+                                                     u"web https://n.example"_s};
     QTest::newRow("a repeated label keeps the later link")
         << QByteArray("{\"web\": \"https://old.example\", \"tiktok\": \"https://tiktok.com/@n\", "
                       "\"web\": \"https://new.example\"}")

@@ -10,6 +10,7 @@
 namespace sonovela::samples {
 
 extern const QByteArray fullUser;
+extern const QByteArray fullMember;
 extern const QByteArray fullCollective;
 extern const QByteArray fullAnonymizedSession;
 extern const QByteArray fullDetailedSession;

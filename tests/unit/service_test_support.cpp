@@ -1,10 +1,10 @@
 #include "service_test_support.h"
 
+#include "models/json_parser.h"
 #include "record_json_samples.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
 
@@ -23,16 +23,34 @@ QJsonValue jsonValue(const QByteArray &text)
     return document.array().first();
 }
 
-QByteArray edited(const QByteArray &sample, const QList<std::pair<QString, QByteArray>> &members)
+namespace {
+
+JsonValue parsedTestJson(const QByteArray &text)
 {
-    QJsonObject object = jsonValue(sample).toObject();
-    for (const auto &[key, literal] : members) {
-        if (literal.isEmpty())
-            object.remove(key);
-        else
-            object.insert(key, jsonValue(literal));
-    }
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const JsonParseResult parsed = parseJson(text);
+    if (parsed.error != JsonParseError::None)
+        qFatal("malformed test JSON: %s", text.constData());
+    return parsed.value;
+}
+
+} // namespace
+
+QByteArray edited(const QByteArray &sample, const JsonMembers &members)
+{
+    JsonObject object = parsedTestJson(sample).toObject();
+    for (const auto &[key, literal] : members)
+        object.insert(key, literal.isEmpty() ? JsonValue::undefined() : parsedTestJson(literal));
+    return object.toJson();
+}
+
+QByteArray quoted(const QString &text)
+{
+    return JsonValue(text).toJson();
+}
+
+QByteArray quotedOrRemoved(const std::optional<QString> &text)
+{
+    return text ? quoted(*text) : QByteArray();
 }
 
 QByteArray bareListener()
@@ -45,6 +63,22 @@ QByteArray bareListener()
                                       {u"average_dj_rating"_s, ""},
                                       {u"dj_rating_is_public"_s, ""},
                                       {u"collective"_s, ""}});
+}
+
+QByteArray bareDetailedSession()
+{
+    return edited(samples::fullDetailedSession, {{u"genre"_s, {}},
+                                                 {u"drive_file_name"_s, {}},
+                                                 {u"dj_profile_picture_url"_s, {}},
+                                                 {u"dj_average_rating"_s, {}},
+                                                 {u"dj_rating_is_public"_s, {}},
+                                                 {u"dj_is_vip"_s, {}},
+                                                 {u"user_given_rating"_s, {}},
+                                                 {u"play_count"_s, {}},
+                                                 {u"duration_ms"_s, {}},
+                                                 {u"progress_ms"_s, {}},
+                                                 {u"is_completed"_s, {}},
+                                                 {u"waveform"_s, {}}});
 }
 
 QByteArray jsonArray(const QList<QByteArray> &elements)
@@ -65,12 +99,6 @@ QUrl unreachableUrl()
     const QUrl url(u"http://127.0.0.1:%1"_s.arg(closed.serverPort()));
     closed.close();
     return url;
-}
-
-bool authSettlesAs(TestEnvironment &env, AuthStatus expected)
-{
-    const AuthNotifier &auth = env.container.read(authStateProvider);
-    return QTest::qWaitFor([&auth, expected] { return auth.state() == expected; }, 5000);
 }
 
 } // namespace sonovela::testing

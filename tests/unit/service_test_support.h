@@ -1,7 +1,6 @@
 #pragma once
 
 #include "fake_http_server.h"
-#include "services/auth_service.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -11,21 +10,42 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
 #include <utility>
 
 // Helpers shared by the service and query tests.
 namespace sonovela::testing {
 
-// `sample` (a JSON object) with members set to JSON literals; an empty literal removes the member.
-QByteArray edited(const QByteArray &sample, const QList<std::pair<QString, QByteArray>> &members);
+// Members by name, each a JSON literal; an empty literal stands for "no such member".
+using JsonMembers = QList<std::pair<QString, QByteArray>>;
+
+// `sample` (a JSON object) with `members` set, or removed for an empty literal. Read and written
+// as the client reads answers: members keep their order (a member set anew keeps its place, a new
+// one comes last) and 3.0 stays a fraction.
+QByteArray edited(const QByteArray &sample, const JsonMembers &members);
+// The JSON literal of a text, for edited().
+QByteArray quoted(const QString &text);
+// The literal of the text when there is one, else the empty literal that removes the member.
+QByteArray quotedOrRemoved(const std::optional<QString> &text);
 // The sample user as a listener with none of the optional members (no picture, bio, links,
 // drive link, rating or collective).
 QByteArray bareListener();
+// The sample detailed session with none of the optional members (no genre, file name, DJ picture,
+// DJ rating, VIP mark, own rating, plays, duration, progress or waveform).
+QByteArray bareDetailedSession();
 QByteArray jsonArray(const QList<QByteArray> &elements);
 // A request body read as JSON, so comparisons ignore member order; Undefined when there is none.
 QJsonValue jsonBody(const FakeHttpServer::Request &request);
 // JSON text read the same way; Undefined for an empty text.
 QJsonValue jsonValue(const QByteArray &text);
+
+// The auth state of a user who signed in before the server went away: no token stored, no
+// start-up check, but signed in from markSignedIn() on.
+class SignedInEarlier : public AuthNotifier {
+public:
+    using AuthNotifier::AuthNotifier;
+    void markSignedIn() { setState(AuthStatus::authenticated); }
+};
 
 // A loopback address where nothing listens: every request to it is refused.
 QUrl unreachableUrl();
@@ -43,8 +63,5 @@ inline QCoro::Task<QString> describedDone(QCoro::Task<void> task)
     co_await std::move(task);
     co_return QStringLiteral("hecho");
 }
-
-// Creates the auth state and waits (bounded) until its start-up check ends in `expected`.
-[[nodiscard]] bool authSettlesAs(TestEnvironment &env, AuthStatus expected);
 
 } // namespace sonovela::testing

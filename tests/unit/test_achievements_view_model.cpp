@@ -2,7 +2,7 @@
 #include "features/achievements/achievements_view_model.h"
 #include "service_test_support.h"
 #include "services/achievement_queries.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -18,8 +18,8 @@ const QString unlocked = u"/achievements/my-unlocked"_s;
 
 QByteArray threeAchievements()
 {
-    return jsonArray({achievementJson(1, u"Primera escucha"_s, u"https://img.test/a1.svg"_s),
-                      achievementJson(2, u"Sin icono"_s), achievementJson(3, u"Oído fino"_s, u"https://img.test/a3.svg"_s)});
+    return jsonArray({achievementJson(1, u"Primera escucha"_s, u"https://img.test/a1.svg"_s), achievementJson(2, u"Sin icono"_s),
+                      achievementJson(3, u"Oído fino"_s, u"https://img.test/a3.svg"_s)});
 }
 
 } // namespace
@@ -48,7 +48,7 @@ private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAs(*env, userJson(1, u"ana"_s)));
+        QVERIFY(env->startSignedIn(userJson(1, u"ana"_s)));
     }
 
     void cleanup()

@@ -3,7 +3,7 @@
 #include "models/json_parser.h"
 #include "services/api_failure.h"
 #include "services/api_service.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "test_environment.h"
 
 #include <QTcpServer>
@@ -19,8 +19,7 @@ namespace {
 
 const QString cannotConnect = u"Exception: No se pudo conectar con el servidor."_s;
 
-QCoro::Task<JsonValue> call(ApiService &api, const QByteArray &method, const QString &path,
-                             ApiService::TokenRenewal renewal)
+QCoro::Task<JsonValue> call(ApiService &api, const QByteArray &method, const QString &path, ApiService::TokenRenewal renewal)
 {
     if (method == "GET")
         return api.get(path);
@@ -50,39 +49,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QByteArray json = "application/json";
-        const auto allowed = ApiService::TokenRenewal::allowed;
+        const auto allowed = ApiService::TokenRenewal::Allowed;
         // Sign-in and registration are sent this way by the authentication service.
-        const auto never = ApiService::TokenRenewal::never;
+        const auto never = ApiService::TokenRenewal::Never;
         QTest::newRow("error member") << QByteArray("GET") << u"/sessions"_s << 400
-                                      << QByteArray(R"({"error":"Falta el género.","msg":"no"})") << json
-                                      << allowed << u"Exception: Falta el género."_s;
-        QTest::newRow("only msg") << QByteArray("GET") << u"/sessions"_s << 422 << QByteArray(R"({"msg":"Solo msg"})")
-                                  << json << allowed << u"Exception: Solo msg"_s;
+                                      << QByteArray(R"({"error":"Falta el género.","msg":"no"})") << json << allowed
+                                      << u"Exception: Falta el género."_s;
+        QTest::newRow("only msg") << QByteArray("GET") << u"/sessions"_s << 422 << QByteArray(R"({"msg":"Solo msg"})") << json
+                                  << allowed << u"Exception: Solo msg"_s;
         QTest::newRow("error null, msg text")
-            << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":null,"msg":"Desde msg"})") << json
-            << allowed << u"Exception: Desde msg"_s;
+            << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":null,"msg":"Desde msg"})") << json << allowed
+            << u"Exception: Desde msg"_s;
         QTest::newRow("only message is not read")
-            << QByteArray("GET") << u"/sessions"_s << 500 << QByteArray(R"({"message":"ignorado"})") << json
-            << allowed << u"Exception: Respuesta errónea del servidor."_s;
-        QTest::newRow("error of another JSON type")
-            << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":42})") << json
-            << allowed << u"Exception: 42"_s;
+            << QByteArray("GET") << u"/sessions"_s << 500 << QByteArray(R"({"message":"ignorado"})") << json << allowed
+            << u"Exception: Respuesta errónea del servidor."_s;
+        QTest::newRow("error of another JSON type") << QByteArray("GET") << u"/sessions"_s << 400 << QByteArray(R"({"error":42})")
+                                                    << json << allowed << u"Exception: 42"_s;
         QTest::newRow("401 on login") << QByteArray("POST") << u"/auth/login"_s << 401
-                                      << QByteArray(R"({"error":"credenciales"})") << json
-                                      << never << u"Exception: Usuario o contraseña incorrectos."_s;
-        QTest::newRow("401 on login without JSON object")
-            << QByteArray("POST") << u"/auth/login"_s << 401 << QByteArray("denied") << QByteArray("text/plain")
-            << never << cannotConnect;
+                                      << QByteArray(R"({"error":"credenciales"})") << json << never
+                                      << u"Exception: Usuario o contraseña incorrectos."_s;
+        QTest::newRow("401 on login without JSON object") << QByteArray("POST") << u"/auth/login"_s << 401 << QByteArray("denied")
+                                                          << QByteArray("text/plain") << never << cannotConnect;
         QTest::newRow("401 on register is not renewed")
-            << QByteArray("POST") << u"/auth/register"_s << 401 << QByteArray(R"({"error":"Ya existe."})") << json
-            << never << u"Exception: Ya existe."_s;
+            << QByteArray("POST") << u"/auth/register"_s << 401 << QByteArray(R"({"error":"Ya existe."})") << json << never
+            << u"Exception: Ya existe."_s;
         QTest::newRow("502 with HTML") << QByteArray("GET") << u"/sessions"_s << 502
                                        << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html")
                                        << allowed << cannotConnect;
-        QTest::newRow("JSON array body") << QByteArray("DELETE") << u"/collectives/3"_s << 400
-                                         << QByteArray(R"(["error"])") << json << allowed << cannotConnect;
-        QTest::newRow("empty body") << QByteArray("PUT") << u"/profile/me"_s << 500 << QByteArray() << json
-                                    << allowed << cannotConnect;
+        QTest::newRow("JSON array body") << QByteArray("DELETE") << u"/collectives/3"_s << 400 << QByteArray(R"(["error"])")
+                                         << json << allowed << cannotConnect;
+        QTest::newRow("empty body") << QByteArray("PUT") << u"/profile/me"_s << 500 << QByteArray() << json << allowed
+                                    << cannotConnect;
     }
 
     void failureTextFollowsTheAnswer()
@@ -170,8 +167,7 @@ private Q_SLOTS:
         QTest::newRow("over 64 MB") << 200 << QByteArray("[]") + QByteArray(maxJsonTextBytes, ' ')
                                     << QByteArray("application/octet-stream");
         // The loopback server compresses JSON; Qt refuses to inflate an answer this far.
-        QTest::newRow("compressed a thousandfold") << 200 << QByteArray("[]") + QByteArray(16 * 1024 * 1024, ' ')
-                                                   << json;
+        QTest::newRow("compressed a thousandfold") << 200 << QByteArray("[]") + QByteArray(16 * 1024 * 1024, ' ') << json;
     }
 
     void unreadableAnswerIsRefused()
@@ -236,16 +232,14 @@ private Q_SLOTS:
 
         QTest::newRow("POST with data") << QByteArray("POST") << JsonObject{{u"stars"_s, 8}} << QByteArray(R"({"stars":8})");
         QTest::newRow("POST empty map") << QByteArray("POST") << JsonObject{} << QByteArray("{}");
-        QTest::newRow("PUT") << QByteArray("PUT") << JsonObject{{u"bio"_s, nullptr}}
-                             << QByteArray(R"({"bio":null})");
+        QTest::newRow("PUT") << QByteArray("PUT") << JsonObject{{u"bio"_s, nullptr}} << QByteArray(R"({"bio":null})");
         QTest::newRow("PATCH") << QByteArray("PATCH") << JsonObject{{u"genre"_s, u"Techno"_s}}
                                << QByteArray(R"({"genre":"Techno"})");
         QTest::newRow("members in insertion order")
             << QByteArray("POST") << JsonObject{{u"zeta"_s, 1}, {u"alpha"_s, 2.5}, {u"mid"_s, JsonArray{true}}}
             << QByteArray(R"({"zeta":1,"alpha":2.5,"mid":[true]})");
-        QTest::newRow("texts escaped")
-            << QByteArray("PUT") << JsonObject{{u"bio"_s, u"\"Hola\"\\\n\t\u0001 ñ"_s}}
-            << QByteArray("{\"bio\":\"\\\"Hola\\\"\\\\\\n\\t\\u0001 \xc3\xb1\"}");
+        QTest::newRow("texts escaped") << QByteArray("PUT") << JsonObject{{u"bio"_s, u"\"Hola\"\\\n\t\u0001 ñ"_s}}
+                                       << QByteArray("{\"bio\":\"\\\"Hola\\\"\\\\\\n\\t\\u0001 \xc3\xb1\"}");
     }
 
     void verbsSendTheirMethodAndJsonBody()
@@ -274,8 +268,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.server.answer("DELETE", u"/collectives/4"_s, 204, {});
-        QCOMPARE(await(env.container.read(apiServiceProvider).deleteResource(u"/collectives/4"_s)),
-                 JsonValue());
+        QCOMPARE(await(env.container.read(apiServiceProvider).deleteResource(u"/collectives/4"_s)), JsonValue());
         QCOMPARE(env.server.requests().constFirst().method, QByteArray("DELETE"));
         QVERIFY(env.server.requests().constFirst().body.isEmpty());
     }
@@ -300,8 +293,8 @@ private Q_SLOTS:
         env.server.answer("POST", u"/profile/picture"_s, 200, R"({"url":"x"})");
         QByteArray bytes("\x89PNG\r\n\x1a\n\0\xff binary", 18);
         bytes.append(QByteArray(100000, '\x7f'));
-        await(env.container.read(apiServiceProvider)
-                  .postMultipart(u"/profile/picture"_s, {fileName, bytes}, u"profile_picture"_s));
+        await(
+            env.container.read(apiServiceProvider).postMultipart(u"/profile/picture"_s, {fileName, bytes}, u"profile_picture"_s));
 
         const auto request = env.server.requests().constFirst();
         QVERIFY(request.header("Content-Type").startsWith("multipart/form-data"));
@@ -336,8 +329,7 @@ private Q_SLOTS:
                            {302, {}, "text/plain", {{"Location", elsewhere.baseUrl().toString().toUtf8() + "/steal"}}});
 
         // Refused by the HTTP layer, so its own description is shown.
-        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)),
-                 u"Exception: Insecure redirect"_s);
+        QCOMPARE(failureOf(env.container.read(apiServiceProvider).get(u"/sessions"_s)), u"Exception: Insecure redirect"_s);
         QVERIFY(elsewhere.requests().isEmpty());
     }
 

@@ -1,4 +1,4 @@
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "test_environment.h"
 
 #include <QTcpServer>
@@ -17,8 +17,7 @@ struct StateRecorder {
     explicit StateRecorder(AuthNotifier &notifier) : notifier(notifier)
     {
         states << notifier.state();
-        QObject::connect(&notifier, &StateNotifierBase::stateChanged, &context,
-                         [this] { states << this->notifier.state(); });
+        QObject::connect(&notifier, &StateNotifierBase::stateChanged, &context, [this] { states << this->notifier.state(); });
     }
     AuthNotifier &notifier;
     QObject context;
@@ -40,10 +39,9 @@ private Q_SLOTS:
 
         QTest::newRow("no token") << std::optional<QString>() << 200 << 0 << AuthStatus::unauthenticated;
         QTest::newRow("empty token") << std::optional<QString>(u""_s) << 200 << 0 << AuthStatus::unauthenticated;
-        QTest::newRow("valid token") << std::optional<QString>(u"access-token-1"_s) << 200 << 1
-                                     << AuthStatus::authenticated;
-        QTest::newRow("server refuses the profile") << std::optional<QString>(u"access-token-1"_s) << 500 << 1
-                                                    << AuthStatus::unauthenticated;
+        QTest::newRow("valid token") << std::optional<QString>(u"access-token-1"_s) << 200 << 1 << AuthStatus::authenticated;
+        QTest::newRow("server refuses the profile")
+            << std::optional<QString>(u"access-token-1"_s) << 500 << 1 << AuthStatus::unauthenticated;
         QTest::newRow("server unreachable") << std::optional<QString>(u"access-token-1"_s) << 0 << 0
                                             << AuthStatus::unauthenticated;
     }
@@ -107,8 +105,7 @@ private Q_SLOTS:
         QCOMPARE(env.store->value(u"jwt_token"_s), std::optional<QString>(u"a-1"_s));
         QCOMPARE(env.store->value(u"refresh_token"_s), std::optional<QString>(u"r-1"_s));
         // The holder trims nothing: that is the screen's job.
-        QCOMPARE(env.server.requests().constLast().body,
-                 QByteArray(R"({"email":" ana@example.org","password":"secreto"})"));
+        QCOMPARE(env.server.requests().constLast().body, QByteArray(R"({"email":" ana@example.org","password":"secreto"})"));
     }
 
     void loginFailures_data()
@@ -117,8 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("refresh token missing") << 200 << QByteArray(R"({"access_token":"a-1"})")
-                                               << u"Exception: Respuesta inesperada del servidor."_s;
+        QTest::newRow("refresh token missing")
+            << 200 << QByteArray(R"({"access_token":"a-1"})") << u"Exception: Respuesta inesperada del servidor."_s;
         QTest::newRow("access token null") << 200 << QByteArray(R"({"access_token":null,"refresh_token":"r"})")
                                            << u"Exception: Respuesta inesperada del servidor."_s;
         QTest::newRow("wrong credentials") << 401 << QByteArray(R"({"error":"no"})")
@@ -149,24 +146,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("user and message") << 201 << QByteArray(R"({"user":{"id":3},"message":"¡Bienvenida!"})")
-                                          << true << u"¡Bienvenida!"_s;
-        QTest::newRow("user without message") << 201 << QByteArray(R"({"user":{"id":3}})") << true
-                                              << u"Registro exitoso."_s;
-        QTest::newRow("user with null message") << 200 << QByteArray(R"({"user":{"id":3},"message":null})") << true
-                                                << u"Registro exitoso."_s;
+        QTest::newRow("user and message") << 201 << QByteArray(R"({"user":{"id":3},"message":"¡Bienvenida!"})") << true
+                                          << u"¡Bienvenida!"_s;
+        QTest::newRow("user without message") << 201 << QByteArray(R"({"user":{"id":3}})") << true << u"Registro exitoso."_s;
+        QTest::newRow("user with null message")
+            << 200 << QByteArray(R"({"user":{"id":3},"message":null})") << true << u"Registro exitoso."_s;
         QTest::newRow("no user, no error") << 200 << QByteArray("{}") << false << u"Error en el registro."_s;
         QTest::newRow("null user, error") << 200 << QByteArray(R"({"user":null,"error":"Nombre en uso."})") << false
                                           << u"Nombre en uso."_s;
-        QTest::newRow("no user, msg") << 200 << QByteArray(R"({"msg":"Revisa los datos."})") << false
-                                      << u"Revisa los datos."_s;
+        QTest::newRow("no user, msg") << 200 << QByteArray(R"({"msg":"Revisa los datos."})") << false << u"Revisa los datos."_s;
         QTest::newRow("answer not an object") << 200 << QByteArray("[]") << false << u"Error en el registro."_s;
         QTest::newRow("conflict") << 409 << QByteArray(R"({"error":"El correo ya existe."})") << false
                                   << u"El correo ya existe."_s;
-        QTest::newRow("401 is not a reason to renew") << 401 << QByteArray(R"({"error":"Ya existe."})") << false
-                                                      << u"Ya existe."_s;
-        QTest::newRow("gateway error") << 502 << QByteArray("<html/>") << false
-                                       << u"No se pudo conectar con el servidor."_s;
+        QTest::newRow("401 is not a reason to renew")
+            << 401 << QByteArray(R"({"error":"Ya existe."})") << false << u"Ya existe."_s;
+        QTest::newRow("gateway error") << 502 << QByteArray("<html/>") << false << u"No se pudo conectar con el servidor."_s;
     }
 
     void registration()

@@ -30,11 +30,11 @@ QString describeCollectives(const QList<Collective> &collectives)
     return rows.join(u", "_s);
 }
 
-QString describeUsers(const QList<User> &users)
+QString describeMembers(const QList<CollectiveMember> &members)
 {
     QStringList rows;
-    for (const auto &user : users)
-        rows << u"%1 %2"_s.arg(user.id()).arg(user.username());
+    for (const auto &member : members)
+        rows << u"%1 %2 %3"_s.arg(member.id()).arg(member.username()).arg(member.profilePictureUrl().value_or(u"-"_s));
     return rows.join(u", "_s);
 }
 
@@ -71,9 +71,13 @@ Operation updateProfile(const QString &bio, bool isDj, const SocialLinkList &lin
 // A profile answer written out by hand, so its members and numbers stay as the server wrote them.
 QByteArray profileAnswer(const QByteArray &id, const QByteArray &rating, const QByteArray &links)
 {
-    return "{\"id\": " + id + ", \"username\": \"dj_nocturna\", \"email\": \"nocturna@example.com\", "
-           "\"is_dj\": true, \"average_dj_rating\": " + rating + ", \"created_at\": \"2024-03-01T12:00:00\", "
-           "\"social_links\": " + links + "}";
+    return "{\"id\": " + id
+           + ", \"username\": \"dj_nocturna\", \"email\": \"nocturna@example.com\", "
+             "\"is_dj\": true, \"average_dj_rating\": "
+           + rating
+           + ", \"created_at\": \"2024-03-01T12:00:00\", "
+             "\"social_links\": "
+           + links + "}";
 }
 
 // The profile's id, its rating with one decimal, or the failure's text.
@@ -113,67 +117,65 @@ private Q_SLOTS:
         const QByteArray updated = R"({"message":"ok","collective":)" + fullCollective + '}';
         const QByteArray locked = edited(fullAchievement, {{u"id"_s, "6"}, {u"unlocked_at"_s, "null"}});
 
-        QTest::newRow("collectives")
-            << Operation([](Container &c) { return described(collectives(c).getCollectives(), describeCollectives); })
-            << QByteArray("GET") << u"/collectives/"_s << noBody << jsonArray({fullCollective, "{}"})
-            << u"3 Colectivo Sur, 0 Nombre no disponible"_s;
-        QTest::newRow("create")
-            << Operation([](Container &c) {
-                   return described(collectives(c).createCollective(u"Sur"_s, u"Del sur"_s, u"clave"_s),
-                                    describeCollective);
-               })
-            << QByteArray("POST") << u"/collectives/"_s
-            << QByteArray(R"({"name":"Sur","bio":"Del sur","password":"clave"})") << fullCollective
-            << u"3 Colectivo Sur"_s;
-        QTest::newRow("update with password")
-            << Operation([](Container &c) {
-                   return described(collectives(c).updateCollective(3, u"Del sur"_s, u"Sur"_s, u"nueva"_s),
-                                    describeCollective);
-               })
-            << QByteArray("PUT") << u"/collectives/3"_s
-            << QByteArray(R"({"name":"Sur","bio":"Del sur","password":"nueva"})") << updated << u"3 Colectivo Sur"_s;
-        QTest::newRow("update keeping the password")
-            << Operation([](Container &c) {
-                   return described(collectives(c).updateCollective(3, u"Del sur"_s, u"Sur"_s, QString()),
-                                    describeCollective);
-               })
-            << QByteArray("PUT") << u"/collectives/3"_s << QByteArray(R"({"name":"Sur","bio":"Del sur"})") << updated
-            << u"3 Colectivo Sur"_s;
-        QTest::newRow("delete")
-            << Operation([](Container &c) { return describedDone(collectives(c).deleteCollective(3)); })
-            << QByteArray("DELETE") << u"/collectives/3"_s << noBody << QByteArray() << u"hecho"_s;
-        QTest::newRow("join with a key")
-            << Operation([](Container &c) { return describedDone(collectives(c).joinCollective(3, u"clave"_s)); })
-            << QByteArray("POST") << u"/collectives/3/join"_s << QByteArray(R"({"password":"clave"})")
-            << QByteArray(R"({"message":"Te has unido."})") << u"hecho"_s;
+        QTest::newRow("collectives") << Operation(
+            [](Container &c) { return described(collectives(c).getCollectives(), describeCollectives); })
+                                     << QByteArray("GET") << u"/collectives/"_s << noBody << jsonArray({fullCollective, "{}"})
+                                     << u"3 Colectivo Sur, 0 Nombre no disponible"_s;
+        QTest::newRow("create") << Operation([](Container &c) {
+            return described(collectives(c).createCollective(u"Sur"_s, u"Del sur"_s, u"clave"_s), describeCollective);
+        }) << QByteArray("POST") << u"/collectives/"_s
+                                << QByteArray(R"({"name":"Sur","bio":"Del sur","password":"clave"})") << fullCollective
+                                << u"3 Colectivo Sur"_s;
+        QTest::newRow("update with password") << Operation([](Container &c) {
+            return described(collectives(c).updateCollective(3, u"Del sur"_s, u"Sur"_s, u"nueva"_s), describeCollective);
+        }) << QByteArray("PUT") << u"/collectives/3"_s
+                                              << QByteArray(R"({"name":"Sur","bio":"Del sur","password":"nueva"})") << updated
+                                              << u"3 Colectivo Sur"_s;
+        QTest::newRow("update keeping the password") << Operation([](Container &c) {
+            return described(collectives(c).updateCollective(3, u"Del sur"_s, u"Sur"_s, QString()), describeCollective);
+        }) << QByteArray("PUT") << u"/collectives/3"_s
+                                                     << QByteArray(R"({"name":"Sur","bio":"Del sur"})") << updated
+                                                     << u"3 Colectivo Sur"_s;
+        QTest::newRow("delete") << Operation([](Container &c) { return describedDone(collectives(c).deleteCollective(3)); })
+                                << QByteArray("DELETE") << u"/collectives/3"_s << noBody << QByteArray() << u"hecho"_s;
+        QTest::newRow("join with a key") << Operation([](Container &c) {
+            return describedDone(collectives(c).joinCollective(3, u"clave"_s));
+        }) << QByteArray("POST") << u"/collectives/3/join"_s
+                                         << QByteArray(R"({"password":"clave"})") << QByteArray(R"({"message":"Te has unido."})")
+                                         << u"hecho"_s;
         QTest::newRow("join without a key still sends it")
             << Operation([](Container &c) { return describedDone(collectives(c).joinCollective(1, QString())); })
             << QByteArray("POST") << u"/collectives/1/join"_s << QByteArray(R"({"password":""})") << QByteArray("{}")
             << u"hecho"_s;
-        QTest::newRow("kick member")
-            << Operation([](Container &c) { return describedDone(collectives(c).kickMember(3, 17)); })
-            << QByteArray("DELETE") << u"/collectives/3/members/17"_s << noBody << QByteArray("{}") << u"hecho"_s;
+        QTest::newRow("kick member") << Operation([](Container &c) { return describedDone(collectives(c).kickMember(3, 17)); })
+                                     << QByteArray("DELETE") << u"/collectives/3/members/17"_s << noBody << QByteArray("{}")
+                                     << u"hecho"_s;
+        // The list gives id, name and picture of each member; a whole user record is read the same way.
         QTest::newRow("members")
-            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeUsers); })
+            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeMembers); })
             << QByteArray("GET") << u"/collectives/3/members"_s << noBody
-            << jsonArray({fullUser, edited(fullUser, {{u"id"_s, "18"}, {u"username"_s, "\"oyente\""}})})
-            << u"17 dj_nocturna, 18 oyente"_s;
-        QTest::newRow("achievements")
-            << Operation([](Container &c) { return described(achievements(c).getAchievements(), describeAchievements); })
-            << QByteArray("GET") << u"/achievements"_s << noBody << jsonArray({fullAchievement, locked})
-            << u"5 Oído fino desbloqueado, 6 Oído fino bloqueado"_s;
+            << jsonArray(
+                   {fullMember,
+                    edited(fullMember, {{u"id"_s, "18"}, {u"username"_s, "\"oyente\""}, {u"profile_picture_url"_s, "null"}}),
+                    edited(fullUser, {{u"id"_s, "19"}})})
+            << u"17 dj_nocturna https://cdn.example.com/p/17.jpg, 18 oyente -, "
+               u"19 dj_nocturna https://cdn.example.com/p/17.jpg"_s;
+        QTest::newRow("achievements") << Operation(
+            [](Container &c) { return described(achievements(c).getAchievements(), describeAchievements); })
+                                      << QByteArray("GET") << u"/achievements"_s << noBody << jsonArray({fullAchievement, locked})
+                                      << u"5 Oído fino desbloqueado, 6 Oído fino bloqueado"_s;
         QTest::newRow("unlocked achievements")
             << Operation([](Container &c) { return described(achievements(c).getUnlockedAchievements(), describeAchievements); })
             << QByteArray("GET") << u"/achievements/my-unlocked"_s << noBody << jsonArray({fullAchievement})
             << u"5 Oído fino desbloqueado"_s;
         QTest::newRow("DJ session synchronisation")
-            << Operation([](Container &c) { return describedDone(profiles(c).requestDjSync()); })
-            << QByteArray("POST") << u"/profile/me/dj/sync-sessions"_s << QByteArray("{}")
-            << QByteArray(R"({"message":"Sincronización iniciada"})") << u"hecho"_s;
-        QTest::newRow("rating visibility")
-            << Operation([](Container &c) { return describedDone(profiles(c).updateRatingVisibility(true)); })
-            << QByteArray("PUT") << u"/profile/me/dj/settings/rating-visibility"_s
-            << QByteArray(R"({"is_public":true})") << QByteArray("{}") << u"hecho"_s;
+            << Operation([](Container &c) { return describedDone(profiles(c).requestDjSync()); }) << QByteArray("POST")
+            << u"/profile/me/dj/sync-sessions"_s << QByteArray("{}") << QByteArray(R"({"message":"Sincronización iniciada"})")
+            << u"hecho"_s;
+        QTest::newRow("rating visibility") << Operation([](Container &c) {
+            return describedDone(profiles(c).updateRatingVisibility(true));
+        }) << QByteArray("PUT") << u"/profile/me/dj/settings/rating-visibility"_s
+                                           << QByteArray(R"({"is_public":true})") << QByteArray("{}") << u"hecho"_s;
     }
 
     void operationSendsItsRequestAndMapsTheAnswer()
@@ -211,26 +213,21 @@ private Q_SLOTS:
             << QByteArray("{\"bio\":\"Techno desde Valencia\",\"is_dj\":true,\"social_links\":"
                           "{\"Instagram\":\"https://instagram.com/nocturna\","
                           "\"Soundcloud\":\"https://soundcloud.com/nocturna\"}}");
-        QTest::newRow("blank bio is null, no links is null")
-            << updateProfile(u" \t "_s, false, {}) << put << u"/profile/me"_s
-            << QByteArray(R"({"bio":null,"is_dj":false,"social_links":null})");
+        QTest::newRow("blank bio is null, no links is null") << updateProfile(u" \t "_s, false, {}) << put << u"/profile/me"_s
+                                                             << QByteArray(R"({"bio":null,"is_dj":false,"social_links":null})");
         QTest::newRow("empty links are left out")
-            << updateProfile(u"Hola"_s, false, {{u"Web"_s, u"  https://nocturna.example  "_s}, {u"Link 2"_s, u"  "_s}})
-            << put << u"/profile/me"_s
+            << updateProfile(u"Hola"_s, false, {{u"Web"_s, u"  https://nocturna.example  "_s}, {u"Link 2"_s, u"  "_s}}) << put
+            << u"/profile/me"_s
             << QByteArray("{\"bio\":\"Hola\",\"is_dj\":false,\"social_links\":{\"Web\":\"https://nocturna.example\"}}");
         QTest::newRow("only empty links is null")
             << updateProfile(u"Hola"_s, true, {{u"Link 1"_s, QString()}}) << put << u"/profile/me"_s
             << QByteArray(R"({"bio":"Hola","is_dj":true,"social_links":null})");
-        QTest::newRow("drive link trimmed")
-            << Operation([](Container &c) {
-                   return describedDone(
-                       profiles(c).updateDriveLink(u" https://drive.google.com/drive/folders/abc "_s));
-               })
-            << put << drivePath
-            << QByteArray("{\"drive_folder_link\":\"https://drive.google.com/drive/folders/abc\"}");
+        QTest::newRow("drive link trimmed") << Operation([](Container &c) {
+            return describedDone(profiles(c).updateDriveLink(u" https://drive.google.com/drive/folders/abc "_s));
+        }) << put << drivePath << QByteArray("{\"drive_folder_link\":\"https://drive.google.com/drive/folders/abc\"}");
         QTest::newRow("blank drive link is null")
-            << Operation([](Container &c) { return describedDone(profiles(c).updateDriveLink(u"  "_s)); })
-            << put << drivePath << QByteArray(R"({"drive_folder_link":null})");
+            << Operation([](Container &c) { return describedDone(profiles(c).updateDriveLink(u"  "_s)); }) << put << drivePath
+            << QByteArray(R"({"drive_folder_link":null})");
     }
 
     void profileBodyRules()
@@ -276,8 +273,7 @@ private Q_SLOTS:
             << QByteArray("17.0") << QByteArray("4") << notAnInteger.arg(u"es el número 17.0"_s);
         QTest::newRow("whole id written with an exponent")
             << QByteArray("17e0") << QByteArray("4") << notAnInteger.arg(u"es el número 17.0"_s);
-        QTest::newRow("id as text") << QByteArray("\"17\"") << QByteArray("4")
-                                    << notAnInteger.arg(u"es el texto \"17\""_s);
+        QTest::newRow("id as text") << QByteArray("\"17\"") << QByteArray("4") << notAnInteger.arg(u"es el texto \"17\""_s);
         QTest::newRow("id of 2^63") << QByteArray("9223372036854775808") << QByteArray("4")
                                     << notAnInteger.arg(u"es el número 9223372036854776000.0"_s);
         QTest::newRow("rating as text")
@@ -303,14 +299,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sentLinks");
         QTest::newRow("row order, not alphabetical")
             << SocialLinkList{{u"youtube"_s, u"https://youtube.com/@n"_s},
-                                    {u"instagram"_s, u"https://instagram.com/n"_s},
-                                    {u"Web"_s, u"https://n.example"_s}}
+                              {u"instagram"_s, u"https://instagram.com/n"_s},
+                              {u"Web"_s, u"https://n.example"_s}}
             << QByteArray("{\"youtube\":\"https://youtube.com/@n\",\"instagram\":\"https://instagram.com/n\","
                           "\"Web\":\"https://n.example\"}");
         QTest::newRow("a repeated name keeps the later address")
             << SocialLinkList{{u"Web"_s, u"https://antigua.example"_s},
-                                    {u"Instagram"_s, u"https://instagram.com/n"_s},
-                                    {u"Web"_s, u"https://nueva.example"_s}}
+                              {u"Instagram"_s, u"https://instagram.com/n"_s},
+                              {u"Web"_s, u"https://nueva.example"_s}}
             << QByteArray("{\"Web\":\"https://nueva.example\",\"Instagram\":\"https://instagram.com/n\"}");
         QTest::newRow("a repeated name left empty is not sent")
             << SocialLinkList{{u"Web"_s, u"https://antigua.example"_s}, {u"Web"_s, u"  "_s}}
@@ -335,17 +331,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("collective picture")
-            << Operation([](Container &c) {
-                   return describedDone(collectives(c).updateCollectiveImage(3, PickedFile{u"portada.png"_s, "PNG…"}));
-               })
-            << u"/collectives/3/picture"_s << u"collective_picture"_s;
-        QTest::newRow("profile picture")
-            << Operation([](Container &c) {
-                   PickedFile picture{u"portada.png"_s, "PNG…"};
-                   return describedDone(profiles(c).uploadProfilePicture(std::move(picture)));
-               })
-            << u"/profile/me/picture"_s << u"profile_picture"_s;
+        QTest::newRow("collective picture") << Operation([](Container &c) {
+            return describedDone(collectives(c).updateCollectiveImage(3, PickedFile{u"portada.png"_s, "PNG…"}));
+        }) << u"/collectives/3/picture"_s << u"collective_picture"_s;
+        QTest::newRow("profile picture") << Operation([](Container &c) {
+            PickedFile picture{u"portada.png"_s, "PNG…"};
+            return describedDone(profiles(c).uploadProfilePicture(std::move(picture)));
+        }) << u"/profile/me/picture"_s << u"profile_picture"_s;
     }
 
     void pictureUploadIsOneFilePart()
@@ -380,13 +372,13 @@ private Q_SLOTS:
             << Operation([](Container &c) { return described(collectives(c).getCollectives(), describeCollectives); })
             << QByteArray("GET") << u"/collectives/"_s << QByteArray(R"({"data":[]})") << objectForList;
         QTest::newRow("members as an object")
-            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeUsers); })
-            << QByteArray("GET") << u"/collectives/3/members"_s << fullUser << objectForList;
-        QTest::newRow("one bad member")
-            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeUsers); })
-            << QByteArray("GET") << u"/collectives/3/members"_s
-            << jsonArray({fullUser, edited(fullUser, {{u"email"_s, {}}})})
-            << u"Dato inesperado en \"[1].email\": se esperaba un texto, pero no está presente."_s;
+            << Operation([](Container &c) { return described(collectives(c).getCollectiveMembers(3), describeMembers); })
+            << QByteArray("GET") << u"/collectives/3/members"_s << fullMember << objectForList;
+        QTest::newRow("one bad member") << Operation([](Container &c) {
+            return described(collectives(c).getCollectiveMembers(3), describeMembers);
+        }) << QByteArray("GET") << u"/collectives/3/members"_s
+                                        << jsonArray({fullMember, edited(fullMember, {{u"username"_s, {}}})})
+                                        << u"Dato inesperado en \"[1].username\": se esperaba un texto, pero no está presente."_s;
         QTest::newRow("created collective as a list")
             << Operation([](Container &c) {
                    return described(collectives(c).createCollective(u"a"_s, u"b"_s, u"c"_s), describeCollective);
@@ -427,8 +419,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.server.answer("POST", u"/collectives/3/join"_s, 403, R"({"error":"Clave de acceso incorrecta."})");
-        QCOMPARE(failureOf(collectives(env.container).joinCollective(3, u"mala"_s)),
-                 u"Exception: Clave de acceso incorrecta."_s);
+        QCOMPARE(failureOf(collectives(env.container).joinCollective(3, u"mala"_s)), u"Exception: Clave de acceso incorrecta."_s);
     }
 };
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAs(*env, userJson(1, u"ana"_s)));
+        QVERIFY(env->startSignedIn(userJson(1, u"ana"_s)));
         env->server.answer("GET", u"/collectives/"_s, 200, "[]");
         messages = std::make_unique<QSignalSpy>(&messenger(), &Messenger::messageRequested);
         const Navigator &navigator = env->container.read(navigatorProvider);
@@ -181,8 +181,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sent");
 
         QTest::newRow("no change") << QString() << QString() << QString() << QByteArray(R"({"name":"Los Graves","bio":"Bajos"})");
-        QTest::newRow("trimmed name and bio") << u" Graves II "_s << u" Más bajos "_s << QString()
-                                              << QByteArray(R"({"name":"Graves II","bio":"Más bajos"})");
+        QTest::newRow("trimmed name and bio")
+            << u" Graves II "_s << u" Más bajos "_s << QString() << QByteArray(R"({"name":"Graves II","bio":"Más bajos"})");
         QTest::newRow("key as typed") << QString() << QString() << u" nueva "_s
                                       << QByteArray(R"({"name":"Los Graves","bio":"Bajos","password":" nueva "})");
         QTest::newRow("key of spaces") << QString() << QString() << u"   "_s
@@ -232,10 +232,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
 
         QTest::newRow("both succeed") << 200 << 200 << 1 << QString();
-        QTest::newRow("update fails after the picture") << 200 << 409 << 1
-                                                        << u"Error al actualizar: Ya existe un colectivo con ese nombre."_s;
-        QTest::newRow("picture fails: no update") << 413 << 200 << 0
-                                                  << u"Error al actualizar: La imagen no puede superar los 5 MB."_s;
+        QTest::newRow("update fails after the picture")
+            << 200 << 409 << 1 << u"Error al actualizar: Ya existe un colectivo con ese nombre."_s;
+        QTest::newRow("picture fails: no update")
+            << 413 << 200 << 0 << u"Error al actualizar: La imagen no puede superar los 5 MB."_s;
     }
 
     void savingUploadsThePictureFirstThenTheData()

@@ -38,18 +38,19 @@ Milliseconds nextDelay()
 }
 
 const QueryProvider<QString> doubledProvider{"doubledProvider", [](QueryContext context) -> QCoro::Task<QString> {
-    const int value = context.watch(counterProvider);
-    const Milliseconds delay = nextDelay();
-    co_await context.read(schedulerProvider).sleep(delay);
-    if (buildLog.fail)
-        throw std::runtime_error("build failed");
-    co_return QString::number(value * 2) + QLatin1Char('#') + QString::number(buildLog.builds);
-}};
+                                                 const int value = context.watch(counterProvider);
+                                                 const Milliseconds delay = nextDelay();
+                                                 co_await context.read(schedulerProvider).sleep(delay);
+                                                 if (buildLog.fail)
+                                                     throw std::runtime_error("build failed");
+                                                 co_return QString::number(value * 2) + QLatin1Char('#')
+                                                     + QString::number(buildLog.builds);
+                                             }};
 
 const FamilyProvider<QString, int> labelProvider{"labelProvider", [](QueryContext, int id) -> QCoro::Task<QString> {
-    ++buildLog.builds;
-    co_return QStringLiteral("label-%1-%2").arg(id).arg(buildLog.builds);
-}};
+                                                     ++buildLog.builds;
+                                                     co_return QStringLiteral("label-%1-%2").arg(id).arg(buildLog.builds);
+                                                 }};
 
 // A key of two numbers, named by both.
 struct PageKey {
@@ -67,23 +68,28 @@ struct UnnamedKey {
 };
 
 template<typename Key>
-concept DeclaresAFamily = requires { typename FamilyProvider<QString, Key>; };
+concept DeclaresAFamily = requires
+{
+    typename FamilyProvider<QString, Key>;
+};
 
 static_assert(QueryKeyType<qint64> && QueryKeyType<int> && QueryKeyType<QString> && QueryKeyType<PageKey>);
 static_assert(!QueryKeyType<UnnamedKey> && !QueryKeyType<QUrl> && !QueryKeyType<QVariantMap> && !QueryKeyType<double>);
 static_assert(DeclaresAFamily<qint64> && DeclaresAFamily<PageKey>);
 static_assert(!DeclaresAFamily<UnnamedKey> && !DeclaresAFamily<QUrl> && !DeclaresAFamily<QVariantMap>);
 
-const FamilyProvider<QString, PageKey> pageProvider{"pageProvider", [](QueryContext, PageKey key) -> QCoro::Task<QString> {
-    ++buildLog.builds;
-    co_return QStringLiteral("page-%1-%2-%3").arg(key.djId).arg(key.page).arg(buildLog.builds);
-}};
+const FamilyProvider<QString, PageKey> pageProvider{
+    "pageProvider", [](QueryContext, PageKey key) -> QCoro::Task<QString> {
+        ++buildLog.builds;
+        co_return QStringLiteral("page-%1-%2-%3").arg(key.djId).arg(key.page).arg(buildLog.builds);
+    }};
 
 // Watches another query: it keeps that one alive and rebuilds when it changes.
 const QueryProvider<QString> summaryProvider{"summaryProvider", [](QueryContext context) -> QCoro::Task<QString> {
-    const AsyncValue<QString> doubled = context.watch(doubledProvider);
-    co_return doubled.hasData() ? QStringLiteral("summary of ") + *doubled.value() : QStringLiteral("waiting");
-}};
+                                                 const AsyncValue<QString> doubled = context.watch(doubledProvider);
+                                                 co_return doubled.hasData() ? QStringLiteral("summary of ") + *doubled.value()
+                                                                             : QStringLiteral("waiting");
+                                             }};
 
 } // namespace
 

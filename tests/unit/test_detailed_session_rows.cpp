@@ -12,7 +12,7 @@ using namespace sonovela::testing;
 namespace {
 
 // The sample session with `members` set to JSON literals (an empty literal removes the member).
-DetailedSession sessionWith(const QList<std::pair<QString, QByteArray>> &members)
+DetailedSession sessionWith(const JsonMembers &members)
 {
     return DetailedSession::fromJson(parseJson(edited(samples::fullDetailedSession, members)).value.toObject());
 }
@@ -52,12 +52,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<QString>("artist");
         QTest::addColumn<std::optional<QUrl>>("artUri");
-        QTest::newRow("named, with picture") << QByteArray(R"("kiko")") << QByteArray("\"https://x.test/k.png\"")
-                                             << u"kiko"_s << std::optional<QUrl>(QUrl(u"https://x.test/k.png"_s));
+        QTest::newRow("named, with picture") << QByteArray(R"("kiko")") << QByteArray("\"https://x.test/k.png\"") << u"kiko"_s
+                                             << std::optional<QUrl>(QUrl(u"https://x.test/k.png"_s));
         QTest::newRow("no name") << QByteArray() << QByteArray("\"https://x.test/k.png\"") << u"DJ Desconocido"_s
                                  << std::optional<QUrl>(QUrl(u"https://x.test/k.png"_s));
-        QTest::newRow("null name, empty picture") << QByteArray("null") << QByteArray(R"("")") << u"DJ Desconocido"_s
-                                                  << std::optional<QUrl>();
+        QTest::newRow("null name, empty picture")
+            << QByteArray("null") << QByteArray(R"("")") << u"DJ Desconocido"_s << std::optional<QUrl>();
         QTest::newRow("no picture") << QByteArray(R"("kiko")") << QByteArray() << u"kiko"_s << std::optional<QUrl>();
     }
 
@@ -112,8 +112,8 @@ private Q_SLOTS:
                                      << u"Género: Techno"_s << u"Tu voto: 10 estrellas"_s << QVariant(qint64(90000));
         QTest::newRow("none present") << QByteArray() << QByteArray() << QByteArray() << QString() << QString()
                                       << QVariant::fromValue(nullptr);
-        QTest::newRow("empty genre, nulls") << QByteArray(R"("")") << QByteArray("null") << QByteArray("null")
-                                            << QString() << QString() << QVariant::fromValue(nullptr);
+        QTest::newRow("empty genre, nulls") << QByteArray(R"("")") << QByteArray("null") << QByteArray("null") << QString()
+                                            << QString() << QVariant::fromValue(nullptr);
     }
 
     void optionalLinesAndTheSavedPosition()

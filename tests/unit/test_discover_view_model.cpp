@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace sonovela;
 using namespace sonovela::testing;
 
@@ -21,10 +22,7 @@ class TestDiscoverViewModel : public QObject {
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 
     PlayerNotifier &player() { return env->container.read(playerProvider); }
-    QVariant rowData(int row, int role)
-    {
-        return viewModel->rows()->data(viewModel->rows()->index(row), role);
-    }
+    QVariant rowData(int row, int role) { return viewModel->rows()->data(viewModel->rows()->index(row), role); }
 
     void showList(const QList<QByteArray> &sessions)
     {
@@ -71,11 +69,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("errorText");
         QTest::addColumn<int>("rows");
-        QTest::newRow("list") << 200 << jsonArray({anonymousSessionJson(1), anonymousSessionJson(2)})
-                              << int(ListStatus::Ready) << QString() << 2;
+        QTest::newRow("list") << 200 << jsonArray({anonymousSessionJson(1), anonymousSessionJson(2)}) << int(ListStatus::Ready)
+                              << QString() << 2;
         QTest::newRow("empty") << 200 << QByteArray("[]") << int(ListStatus::Empty) << QString() << 0;
-        QTest::newRow("server refusal") << 500 << QByteArray(R"({"error":"Base de datos caída"})")
-                                        << int(ListStatus::Error)
+        QTest::newRow("server refusal") << 500 << QByteArray(R"({"error":"Base de datos caída"})") << int(ListStatus::Error)
                                         << u"Error al cargar sesiones: Exception: Base de datos caída"_s << 0;
         QTest::newRow("not a list") << 200 << QByteArray(R"({"sessions":[]})") << int(ListStatus::Error)
                                     << u"Error al cargar sesiones: Exception: Formato de respuesta inesperado. "
@@ -102,10 +99,33 @@ private Q_SLOTS:
         QCOMPARE(viewModel->rows()->rowCount(), rows);
     }
 
+    // A list that failed for want of a server loads again by itself; one the server refused does not.
+    void aListCutOffReloadsOnceTheConnectionReturns()
+    {
+        env->server.enqueue("GET", u"/sessions"_s, {.body = QByteArray(64, ' '), .cutAt = 1});
+        env->server.answer("GET", u"/sessions"_s, 200, jsonArray({anonymousSessionJson(1), anonymousSessionJson(2)}));
+        open();
+        QTRY_COMPARE(viewModel->status(), ListStatus::Error);
+        QCOMPARE(viewModel->errorText(), u"Error al cargar sesiones: Exception: No se pudo conectar con el servidor."_s);
+        env->scheduler->advance(1s);
+        QTRY_COMPARE(viewModel->status(), ListStatus::Ready);
+        QCOMPARE(viewModel->rows()->rowCount(), 2);
+        QCOMPARE(env->server.requestsTo("GET", u"/sessions"_s).size(), 2);
+    }
+
+    void aListTheServerRefusedIsNotReloaded()
+    {
+        env->server.answer("GET", u"/sessions"_s, 500, R"({"error":"Base de datos caída"})");
+        open();
+        QTRY_COMPARE(viewModel->status(), ListStatus::Error);
+        env->scheduler->advance(10min);
+        QVERIFY(env->requestsEnded());
+        QCOMPARE(env->server.requestsTo("GET", u"/sessions"_s).size(), 1);
+    }
+
     void buildsOneAnonymousDiscoverItemPerSession()
     {
-        showList({anonymousSessionJson(7, u"Techno / Minimal"_s), anonymousSessionJson(8),
-                  anonymousSessionJson(9, u""_s)});
+        showList({anonymousSessionJson(7, u"Techno / Minimal"_s), anonymousSessionJson(8), anonymousSessionJson(9, u""_s)});
         const QList<PlayableItem> &items = viewModel->rows()->playlist();
         QCOMPARE(items.size(), 3);
         const QStringList ids{u"7"_s, u"8"_s, u"9"_s};

@@ -31,7 +31,7 @@ class TestDjProfileViewModel : public QObject {
 
     [[nodiscard]] bool settled() const
     {
-        return QTest::qWaitFor([this] { return profile->body() != DjProfileViewModel::Loading; });
+        return QTest::qWaitFor([this] { return profile->status() != ListStatus::Loading; });
     }
 
     QStringList linkRows() const
@@ -40,9 +40,8 @@ class TestDjProfileViewModel : public QObject {
         SocialLinksModel *links = profile->links();
         for (int row = 0; row < links->rowCount(); ++row) {
             const QModelIndex index = links->index(row);
-            rows << index.data(SocialLinksModel::IconRole).toString() + u' '
-                        + index.data(SocialLinksModel::TitleRole).toString() + u' '
-                        + index.data(SocialLinksModel::AddressRole).toString();
+            rows << index.data(SocialLinksModel::IconRole).toString() + u' ' + index.data(SocialLinksModel::TitleRole).toString()
+                        + u' ' + index.data(SocialLinksModel::AddressRole).toString();
         }
         return rows;
     }
@@ -70,15 +69,14 @@ private Q_SLOTS:
         const QByteArray failure = R"({"error": "DJ no encontrado."})";
         const QVariant known(u"aurora"_s);
         QTest::newRow("loaded, name known") << 200 << vipProfileJson() << known << u"aurora"_s << u"aurora_vip"_s;
-        QTest::newRow("loaded, name unknown") << 200 << vipProfileJson() << QVariant() << u"Cargando perfil..."_s
-                                              << u"aurora_vip"_s;
+        QTest::newRow("loaded, name unknown")
+            << 200 << vipProfileJson() << QVariant() << u"Cargando perfil..."_s << u"aurora_vip"_s;
         QTest::newRow("no profile, name known") << 200 << QByteArray("null") << known << u"aurora"_s << u"aurora"_s;
-        QTest::newRow("no profile, name unknown") << 200 << QByteArray("null") << QVariant()
-                                                  << u"Cargando perfil..."_s << u"Perfil de DJ"_s;
+        QTest::newRow("no profile, name unknown")
+            << 200 << QByteArray("null") << QVariant() << u"Cargando perfil..."_s << u"Perfil de DJ"_s;
         QTest::newRow("failed, name known") << 404 << failure << known << u"aurora"_s << u"aurora"_s;
         QTest::newRow("failed, name unknown") << 404 << failure << QVariant() << u"Cargando perfil..."_s << u"Error"_s;
-        QTest::newRow("failed, empty name") << 404 << failure << QVariant(QString()) << u"Cargando perfil..."_s
-                                            << u"Error"_s;
+        QTest::newRow("failed, empty name") << 404 << failure << QVariant(QString()) << u"Cargando perfil..."_s << u"Error"_s;
     }
 
     void titleFollowsTheQuery()
@@ -90,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, settledTitle);
         env->server.enqueue("GET", profilePath, {.status = status, .body = answer, .held = true});
         open(djUsername);
-        QCOMPARE(profile->body(), DjProfileViewModel::Loading);
+        QCOMPARE(profile->status(), ListStatus::Loading);
         QCOMPARE(profile->title(), loadingTitle);
         env->server.release();
         QVERIFY(settled());
@@ -103,10 +101,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("failed") << 404 << QByteArray(R"({"error": "DJ no encontrado."})")
-                                << int(DjProfileViewModel::Failed)
+        QTest::newRow("failed") << 404 << QByteArray(R"({"error": "DJ no encontrado."})") << int(ListStatus::Error)
                                 << u"Error al cargar el perfil del DJ: Exception: DJ no encontrado."_s;
-        QTest::newRow("no profile") << 200 << QByteArray("null") << int(DjProfileViewModel::NoProfile)
+        QTest::newRow("no profile") << 200 << QByteArray("null") << int(ListStatus::Empty)
                                     << u"No se pudo cargar el perfil del DJ o el DJ no existe."_s;
     }
 
@@ -119,7 +116,7 @@ private Q_SLOTS:
         env->server.answer("GET", profilePath, status, answer);
         open(u"aurora"_s);
         QVERIFY(settled());
-        QCOMPARE(int(profile->body()), body);
+        QCOMPARE(int(profile->status()), body);
         QCOMPARE(profile->messageText(), message);
         QCOMPARE(profile->username(), QString());
         QVERIFY(!profile->hasLinks());
@@ -127,20 +124,24 @@ private Q_SLOTS:
 
     void bareProfileShowsOnlyTheName_data()
     {
-        QTest::addColumn<QByteArray>("members");
-        QTest::newRow("members absent") << QByteArray();
-        QTest::newRow("members null") << QByteArray(R"("profile_picture_url": null, "bio": null, "social_links": null, )"
-                                                    R"("average_dj_rating": null, "is_vip": null)");
-        QTest::newRow("empty texts and map") << QByteArray(R"("profile_picture_url": "", "bio": "", "social_links": {})");
+        QTest::addColumn<JsonMembers>("members");
+        QTest::newRow("members absent") << JsonMembers();
+        QTest::newRow("members null") << JsonMembers{{u"profile_picture_url"_s, "null"},
+                                                     {u"bio"_s, "null"},
+                                                     {u"social_links"_s, "null"},
+                                                     {u"average_dj_rating"_s, "null"},
+                                                     {u"is_vip"_s, "null"}};
+        QTest::newRow("empty texts and map")
+            << JsonMembers{{u"profile_picture_url"_s, R"("")"}, {u"bio"_s, R"("")"}, {u"social_links"_s, "{}"}};
     }
 
     void bareProfileShowsOnlyTheName()
     {
-        QFETCH(QByteArray, members);
+        QFETCH(JsonMembers, members);
         env->server.answer("GET", profilePath, 200, publicProfileJson(u"luna"_s, members));
         open();
         QVERIFY(settled());
-        QCOMPARE(profile->body(), DjProfileViewModel::Profile);
+        QCOMPARE(profile->status(), ListStatus::Ready);
         QCOMPARE(profile->username(), u"luna"_s);
         QVERIFY(!profile->hasPicture());
         QVERIFY(!profile->isVip());
@@ -163,14 +164,14 @@ private Q_SLOTS:
         QCOMPARE(profile->bio(), u"Residente de madrugada."_s);
         QVERIFY(profile->hasLinks());
         QCOMPARE(linkRows().size(), 3);
-        QCOMPARE(linkRows(), QStringList({u"cloud Soundcloud soundcloud.com/aurora"_s,
-                                          u"camera_alt Instagram https://instagram.com/aurora"_s,
-                                          u"public Mi Página aurora.example.org"_s}));
+        QCOMPARE(linkRows(),
+                 QStringList({u"cloud Soundcloud soundcloud.com/aurora"_s, u"camera_alt Instagram https://instagram.com/aurora"_s,
+                              u"public Mi Página aurora.example.org"_s}));
     }
 
     void wholeRatingsShowOneDecimal()
     {
-        env->server.answer("GET", profilePath, 200, publicProfileJson(u"kiko"_s, R"("average_dj_rating": 4)"));
+        env->server.answer("GET", profilePath, 200, publicProfileJson(u"kiko"_s, {{u"average_dj_rating"_s, "4"}}));
         open();
         QVERIFY(settled());
         QCOMPARE(profile->ratingText(), u"Rating DJ: 4.0"_s);
@@ -186,10 +187,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("scheme added") << u"www.x.org"_s << true << true << QList<QUrl>{QUrl(u"https://www.x.org"_s)}
                                       << QStringList();
-        QTest::newRow("scheme in capitals kept") << u"HTTP://X.ORG"_s << true << true
-                                                 << QList<QUrl>{QUrl(u"HTTP://X.ORG"_s)} << QStringList();
-        QTest::newRow("launcher fails") << u"www.x.org"_s << true << false
-                                        << QList<QUrl>{QUrl(u"https://www.x.org"_s)}
+        QTest::newRow("scheme in capitals kept")
+            << u"HTTP://X.ORG"_s << true << true << QList<QUrl>{QUrl(u"HTTP://X.ORG"_s)} << QStringList();
+        QTest::newRow("launcher fails") << u"www.x.org"_s << true << false << QList<QUrl>{QUrl(u"https://www.x.org"_s)}
                                         << QStringList{u"Failure: No se pudo abrir el enlace: www.x.org"_s};
         QTest::newRow("cannot launch") << u"www.x.org"_s << false << true << QList<QUrl>()
                                        << QStringList{u"Failure: Enlace no válido o no soportado: www.x.org"_s};
@@ -219,7 +219,7 @@ private Q_SLOTS:
     void tappingALinkOpensItsAddress()
     {
         env->server.answer("GET", profilePath, 200,
-                           publicProfileJson(u"kiko"_s, R"("social_links": {"web": "kiko.example.org"})"));
+                           publicProfileJson(u"kiko"_s, {{u"social_links"_s, R"({"web": "kiko.example.org"})"}}));
         open();
         QVERIFY(settled());
         profile->openLink(0);

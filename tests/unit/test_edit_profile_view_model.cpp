@@ -24,8 +24,6 @@ using namespace sonovela::testing;
 
 namespace {
 
-using Members = QList<std::pair<QString, QByteArray>>;
-
 User userFrom(const QByteArray &json)
 {
     return User::fromJson(parseJson(json).value.toObject());
@@ -65,15 +63,13 @@ class TestEditProfileViewModel : public QObject {
     // `driveLinkAnswers` are served in order to the drive-link updates, the last one repeating.
     void open(const QByteArray &user, const QList<FakeHttpServer::Answer> &driveLinkAnswers = {{.status = 200, .body = "{}"}})
     {
-        env->signIn();
-        env->server.answer("GET", profilePath, 200, user);
         env->server.answer("GET", ownSessionsPath, 200, "[]");
         for (const QString &path : {profilePath, ratingPath})
             env->server.answer("PUT", path, 200, R"({"message":"ok"})");
         for (const FakeHttpServer::Answer &answer : driveLinkAnswers)
             env->server.enqueue("PUT", drivePath, answer);
         env->server.answer("POST", picturePath, 200, "{\"profile_picture_url\":\"https://cdn.example.com/n.jpg\"}");
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(user));
         messages = std::make_unique<QSignalSpy>(&env->container.read(messengerProvider), &Messenger::messageRequested);
         pops = std::make_unique<QSignalSpy>(&env->container.read(navigatorProvider), &Navigator::popRequested);
         form = std::make_unique<EditProfileViewModel>();
@@ -185,14 +181,54 @@ private Q_SLOTS:
         QCOMPARE(form->bioCounterText(), u"500/500"_s);
     }
 
+    // A biography stored before the limit is neither cut on opening nor on saving, and an edit may
+    // shorten it but not lengthen it.
+    void aLongerStoredBiographyStaysWholeUntilItIsShortened()
+    {
+        const QString stored = QString(350, u'a') + QString(350, u'z');
+        open(edited(bareListener(), {{u"bio"_s, quoted(stored)}}));
+        QCOMPARE(form->bio(), stored);
+        QCOMPARE(form->bioCounterText(), u"700/500"_s);
+
+        QString typed = stored;
+        form->setBio(typed.insert(350, u'X'));
+        QCOMPARE(form->bio(), stored);
+        QString shortened = stored;
+        form->setBio(shortened.remove(0, 10));
+        QCOMPARE(form->bio(), shortened);
+        // A longer word over a selection keeps what fits into the length it had.
+        QString replaced = shortened;
+        form->setBio(replaced.replace(0, 10, u"0123456789ABC"_s));
+        QCOMPARE(form->bio(), u"0123456789"_s + shortened.mid(10));
+    }
+
+    void anUntouchedLongerBiographyIsSavedWhole()
+    {
+        const QString stored = QString(600, u'b');
+        open(edited(bareListener(), {{u"bio"_s, quoted(stored)}}));
+        saveAndWait();
+        QCOMPARE(sent().first(), uR"(PUT /profile/me {"bio":")"_s + stored + uR"(","is_dj":false,"social_links":null})"_s);
+    }
+
+    // Typing into a full biography refuses the new character wherever it goes, never losing the last.
+    void aCharacterTypedIntoAFullBiographyIsRefused()
+    {
+        open(bareListener());
+        const QString full = QString(250, u'a') + QString(250, u'z');
+        form->setBio(full);
+        QString typed = full;
+        form->setBio(typed.insert(100, u'X'));
+        QCOMPARE(form->bio(), full);
+    }
+
     void fiveRowsAtMost()
     {
         open(bareListener());
         QAbstractItemModelTester tester(form->socialLinks(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int added = 0; added < 5; ++added)
             form->addSocialLinkField();
-        QCOMPARE(keys(), (QStringList{u"red_social_1"_s, u"red_social_2"_s, u"red_social_3"_s, u"red_social_4"_s,
-                                      u"red_social_5"_s}));
+        QCOMPARE(keys(),
+                 (QStringList{u"red_social_1"_s, u"red_social_2"_s, u"red_social_3"_s, u"red_social_4"_s, u"red_social_5"_s}));
         QVERIFY(!form->canAddSocialLink());
         QVERIFY(!form->showsNoSocialLinks());
         QCOMPARE(form->socialLinks()->index(0).data(SocialLinkFieldsModel::LabelRole).toString(), u"URL Nueva Red"_s);
@@ -230,11 +266,12 @@ private Q_SLOTS:
         form->setDriveFolderLink(u"  https://drive.google.com/drive/folders/xyz  "_s);
         saveAndWait();
 
-        QCOMPARE(sent(), (QStringList{
-                             uR"(PUT /profile/me {"bio":"Hola","is_dj":true,"social_links":null})"_s,
-                             u"PUT /profile/me/dj/drive-link {\"drive_folder_link\":\"https://drive.google.com/drive/folders/xyz\"}"_s,
-                             uR"(PUT /profile/me/dj/settings/rating-visibility {"is_public":true})"_s,
-                         }));
+        QCOMPARE(sent(),
+                 (QStringList{
+                     uR"(PUT /profile/me {"bio":"Hola","is_dj":true,"social_links":null})"_s,
+                     u"PUT /profile/me/dj/drive-link {\"drive_folder_link\":\"https://drive.google.com/drive/folders/xyz\"}"_s,
+                     uR"(PUT /profile/me/dj/settings/rating-visibility {"is_public":true})"_s,
+                 }));
         QCOMPARE(messages->size(), 1);
         QCOMPARE(message(0), u"Perfil actualizado con éxito!"_s);
         QCOMPARE(kind(0), Messenger::Kind::Success);
@@ -294,9 +331,10 @@ private Q_SLOTS:
         form->setSocialLinkAddress(2, u"tiktok.com/@nocturna"_s);
         form->setSocialLinkAddress(3, u"https://x.com/nocturna"_s);
         saveAndWait();
-        QCOMPARE(jsonValue(sent().first().section(u' ', 2).toUtf8()).toObject().value(u"social_links"_s),
-                 jsonValue("{\"Instagram\":\"https://www.instagram.com/nocturna\",\"Soundcloud\":\"https://soundcloud.com/nocturna\","
-                           "\"Link 3\":\"tiktok.com/@nocturna\",\"Link 4\":\"https://x.com/nocturna\"}"));
+        QCOMPARE(
+            jsonValue(sent().first().section(u' ', 2).toUtf8()).toObject().value(u"social_links"_s),
+            jsonValue("{\"Instagram\":\"https://www.instagram.com/nocturna\",\"Soundcloud\":\"https://soundcloud.com/nocturna\","
+                      "\"Link 3\":\"tiktok.com/@nocturna\",\"Link 4\":\"https://x.com/nocturna\"}"));
     }
 
     void theChosenPictureGoesFirst()
@@ -315,7 +353,8 @@ private Q_SLOTS:
     void aFailureStopsTheSequenceAndKeepsTheForm()
     {
         open(edited(fullUser, {{u"dj_rating_is_public"_s, ""}}),
-             {{.status = 400, .body = R"({"error":"El enlace de la carpeta de Drive no es válido."})"}, {.status = 200, .body = "{}"}});
+             {{.status = 400, .body = R"({"error":"El enlace de la carpeta de Drive no es válido."})"},
+              {.status = 200, .body = "{}"}});
         watchProfileAndOwnSessions();
         const qsizetype profileFetches = env->server.requestsTo("GET", profilePath).size();
         choosePicture();

@@ -2,7 +2,7 @@
 #include "features/discover/discover_view_model.h"
 #include "listening_fixtures.h"
 #include "service_test_support.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QSignalSpy>
 #include <QTest>

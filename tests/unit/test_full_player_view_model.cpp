@@ -1,6 +1,7 @@
 #include "core/core_providers.h"
 #include "features/player/full_player_view_model.h"
 #include "listening_fixtures.h"
+#include "services/desktop/desktop_window.h"
 #include "services/player/player_notifier.h"
 
 #include <QSignalSpy>
@@ -15,6 +16,18 @@ using Cover = FullPlayerViewModel::Cover;
 
 class TestFullPlayerViewModel : public QObject, private ViewModelFixture<FullPlayerViewModel> {
     Q_OBJECT
+
+    DesktopWindow &window() { return env->container.read(desktopWindowProvider); }
+
+    // The page open in the active window over a ten-minute session playing at 0:05.
+    void openPlayingAtFiveSeconds(const PlayableItem &item)
+    {
+        window().setActive(true);
+        QVERIFY(startPlaying(*env, {item}, 0));
+        env->audio->emitDuration(10min);
+        env->audio->emitPosition(5s);
+        open();
+    }
 
 private Q_SLOTS:
     void init() { QVERIFY(startEnvironment()); }
@@ -57,16 +70,15 @@ private Q_SLOTS:
         const QList<PlayableItem> revealed{revealedItem(1, u"dj_a"_s), revealedItem(2, u"dj_b"_s, art), vip};
         QTest::newRow("anonymous, last of three: forward stays possible")
             << anonymous << 2 << u"Sesión Anónima"_s << int(Cover::QuestionMark) << false << true << false;
-        QTest::newRow("anonymous, first of three") << anonymous << 0 << u"Sesión Anónima"_s
-                                                   << int(Cover::QuestionMark) << false << true << false;
+        QTest::newRow("anonymous, first of three")
+            << anonymous << 0 << u"Sesión Anónima"_s << int(Cover::QuestionMark) << false << true << false;
         QTest::newRow("anonymous alone") << QList<PlayableItem>{anonymousItem(1)} << 0 << u"Sesión Anónima"_s
                                          << int(Cover::QuestionMark) << false << false << false;
         QTest::newRow("discovered, first, no picture")
             << revealed << 0 << u"dj_a"_s << int(Cover::MusicNote) << false << true << false;
         QTest::newRow("discovered, middle, picture")
             << revealed << 1 << u"dj_b"_s << int(Cover::Picture) << true << true << false;
-        QTest::newRow("discovered VIP, last") << revealed << 2 << u"dj_vip"_s << int(Cover::Picture) << true << false
-                                              << true;
+        QTest::newRow("discovered VIP, last") << revealed << 2 << u"dj_vip"_s << int(Cover::Picture) << true << false << true;
     }
 
     void derivesWhatTheCurrentItemShows()
@@ -108,6 +120,7 @@ private Q_SLOTS:
         QCOMPARE(viewModel->durationMs(), 60000);
         QCOMPARE(viewModel->seekValueMs(), 60000);
         QCOMPARE(viewModel->positionText(), u"01:30"_s);
+        QCOMPARE(viewModel->spokenPosition(), u"01:30 de 01:00"_s);
         viewModel->seek(1234.9);
         QTRY_COMPARE(env->audio->seeks().size(), 1);
         QCOMPARE(env->audio->seeks().last(), 1234ms);
@@ -117,10 +130,9 @@ private Q_SLOTS:
     // does, and a change of anything else (the play state) is announced at once.
     void thePositionIsAnnouncedOncePerShownSecond()
     {
-        QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));
-        env->audio->emitDuration(10min);
-        env->audio->emitPosition(5s);
-        open();
+        openPlayingAtFiveSeconds(revealedItem(1, u"dj"_s));
+        if (QTest::currentTestFailed())
+            return;
         QSignalSpy position(viewModel.get(), &FullPlayerViewModel::positionChanged);
         QSignalSpy others(viewModel.get(), &FullPlayerViewModel::playerChanged);
         for (Milliseconds at = 5100ms; at <= 7000ms; at += 100ms)
@@ -134,6 +146,38 @@ private Q_SLOTS:
         env->audio->emitPosition(2s);
         QCOMPARE(position.size(), 3);
         QCOMPARE(viewModel->positionText(), u"00:02"_s);
+        await(player().pause());
+        QTRY_COMPARE(others.size(), 1);
+        QVERIFY(!viewModel->isPlaying());
+    }
+
+    // Behind another window the time text holds (no frames for nobody); playback goes on, and the
+    // text catches up as soon as the window is the active one again.
+    void thePositionHoldsWhileTheWindowIsInTheBackground()
+    {
+        // A session from Discover, whose listening is counted.
+        openPlayingAtFiveSeconds(anonymousItem(1));
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy position(viewModel.get(), &FullPlayerViewModel::positionChanged);
+        QSignalSpy others(viewModel.get(), &FullPlayerViewModel::playerChanged);
+        window().setActive(false);
+        // Four seconds of listening: position events and the listening count's ticks.
+        for (Milliseconds at = 5100ms; at <= 9000ms; at += 100ms) {
+            env->audio->emitPosition(at);
+            if (at.count() % 1000 == 0)
+                listenFor(*env, 1);
+        }
+        QCOMPARE(position.size(), 0);
+        QCOMPARE(others.size(), 0);
+        QCOMPARE(player().state().position, 9000ms);
+        QVERIFY(player().state().currentSessionListenedDuration > 0ms);
+
+        window().setActive(true);
+        QCOMPARE(position.size(), 1);
+        QCOMPARE(viewModel->positionText(), u"00:09"_s);
+        // Anything else than the position is still announced in the background.
+        window().setActive(false);
         await(player().pause());
         QTRY_COMPARE(others.size(), 1);
         QVERIFY(!viewModel->isPlaying());
@@ -180,7 +224,9 @@ private Q_SLOTS:
         QVERIFY(startPlaying(*env, {revealedItem(1, u"dj"_s)}, 0));
         open();
         QCOMPARE(viewModel->volume(), 1.0);
+        QCOMPARE(viewModel->spokenVolume(), u"100 %"_s);
         viewModel->setVolume(0.25);
+        QCOMPARE(viewModel->spokenVolume(), u"25 %"_s);
         QTRY_COMPARE(env->audio->volumes(), QList<double>{0.25});
         open();
         QCOMPARE(viewModel->volume(), 1.0);

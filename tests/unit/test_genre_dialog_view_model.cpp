@@ -39,7 +39,7 @@ private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAsDj(*env));
+        QVERIFY(env->startSignedIn(ownDjProfileJson()));
     }
 
     void cleanup()
@@ -48,16 +48,56 @@ private Q_SLOTS:
         env.reset();
     }
 
-    void catalogueHasSixteenMainGenresInOrder()
+    void catalogueHoldsEveryMainGenreInOrderWithItsSubgenres_data()
     {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("mainGenre");
+        QTest::addColumn<QStringList>("subgenres");
+        QTest::newRow("1 House") << 0 << u"House"_s
+                                 << QStringList{u"Tech House"_s, u"Deep House"_s, u"Progressive House"_s, u"Electro House"_s,
+                                                u"Tribal"_s};
+        QTest::newRow("2 Techno") << 1 << u"Techno"_s
+                                  << QStringList{u"Melodic Techno"_s, u"Hard Techno"_s, u"Hypnotic Techno"_s, u"Minimal Techno"_s,
+                                                 u"Industrial"_s};
+        QTest::newRow("3 Trance") << 2 << u"Trance"_s
+                                  << QStringList{u"Hard Trance"_s, u"Progressive Trance"_s, u"Vocal Trance"_s, u"Psy Trance"_s,
+                                                 u"Classic Trance"_s};
+        QTest::newRow("4 Hardcore") << 3 << u"Hardcore"_s
+                                    << QStringList{u"Makina"_s, u"Bumping"_s, u"Hardstyle"_s, u"Schranz"_s, u"Happy Hardcore"_s};
+        QTest::newRow("5 Acid") << 4 << u"Acid"_s << QStringList{u"Acid House"_s, u"Acid Techno"_s, u"Acid Trance"_s};
+        QTest::newRow("6 Classic Dance") << 5 << u"Classic Dance"_s
+                                         << QStringList{u"Remember 80"_s, u"Remember 90"_s, u"Remember 2000"_s, u"Eurodance"_s,
+                                                        u"Italo Disco"_s};
+        QTest::newRow("7 Synth-Pop") << 6 << u"Synth-Pop"_s << QStringList{u"Technopop"_s, u"Electropop"_s, u"Futurepop"_s};
+        QTest::newRow("8 Drum & Bass") << 7 << u"Drum & Bass"_s << QStringList{u"Liquid Funk"_s, u"Neurofunk"_s, u"Jump-Up"_s};
+        QTest::newRow("9 Breaks") << 8 << u"Breaks"_s << QStringList{u"Big Beat"_s, u"Nu Skool Breaks"_s, u"Breakbeat"_s};
+        QTest::newRow("10 Dubstep") << 9 << u"Dubstep"_s << QStringList{u"Riddim"_s, u"Chillstep"_s, u"Future Garage"_s};
+        QTest::newRow("11 UK Garage") << 10 << u"UK Garage"_s << QStringList{u"2-Step"_s, u"Speed Garage"_s, u"Bassline"_s};
+        QTest::newRow("12 Downtempo") << 11 << u"Downtempo"_s << QStringList{u"Chill Out"_s, u"Lo-Fi Hip Hop"_s, u"Chillwave"_s};
+        QTest::newRow("13 Ambient") << 12 << u"Ambient"_s << QStringList{u"Dark Ambient"_s, u"Psybient"_s, u"Space Music"_s};
+        QTest::newRow("14 Industrial") << 13 << u"Industrial"_s << QStringList{u"EBM"_s, u"Aggrotech"_s, u"Power Noise"_s};
+        QTest::newRow("15 IDM (Intelligent Dance Music)")
+            << 14 << u"IDM (Intelligent Dance Music)"_s << QStringList{u"Glitch"_s, u"Abstract"_s, u"Drill 'n' Bass"_s};
+        QTest::newRow("16 Trap (Electronic)")
+            << 15 << u"Trap (Electronic)"_s << QStringList{u"Hybrid Trap"_s, u"Hard Trap"_s, u"Future Bass"_s};
+    }
+
+    void catalogueHoldsEveryMainGenreInOrderWithItsSubgenres()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, mainGenre);
+        QFETCH(QStringList, subgenres);
         QCOMPARE(mainGenres().size(), 16);
-        QCOMPARE(mainGenres().first(), u"House"_s);
-        QCOMPARE(mainGenres()[13], u"Industrial"_s);
-        QCOMPARE(mainGenres().last(), u"Trap (Electronic)"_s);
-        QCOMPARE(subgenresOf(u"Techno"_s).last(), u"Industrial"_s);
-        QCOMPARE(subgenresOf(u"IDM (Intelligent Dance Music)"_s),
-                 QStringList({u"Glitch"_s, u"Abstract"_s, u"Drill 'n' Bass"_s}));
+        QCOMPARE(mainGenres()[position], mainGenre);
+        QCOMPARE(genreMap()[position].name, mainGenre);
+        QCOMPARE(subgenresOf(mainGenre), subgenres);
+        QCOMPARE(genreMap()[position].subgenres, subgenres);
+    }
+
+    void aGenreOutsideTheCatalogueHasNoSubgenres()
+    {
         QVERIFY(subgenresOf(u"Polka"_s).isEmpty());
+        QVERIFY(subgenresOf(u"Deep House"_s).isEmpty());
     }
 
     void storedGenreGivesTheInitialSelections_data()
@@ -116,8 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subgenre");
         QTest::addColumn<QString>("sent");
         QTest::newRow("main genre alone") << QString() << u"Ambient"_s << QString() << u"Ambient"_s;
-        QTest::newRow("main genre and subgenre") << u"Techno"_s << u"House"_s << u"Deep House"_s
-                                                 << u"House / Deep House"_s;
+        QTest::newRow("main genre and subgenre") << u"Techno"_s << u"House"_s << u"Deep House"_s << u"House / Deep House"_s;
         QTest::newRow("unknown subgenre dropped") << u"House / Garage"_s << QString() << QString() << u"House"_s;
     }
 
@@ -218,10 +257,9 @@ private Q_SLOTS:
     void anOutcomeAfterTheDialogClosedShowsNothingButStillRefetches()
     {
         env->server.answer("GET", ownSessionsPath, 200, jsonArray({ownSessionJson(7, u"Set"_s, u"House"_s)}));
-        env->server.enqueue("PATCH", u"/sessions/7"_s,
-                            {.status = 200,
-                             .body = R"({"session": )" + ownSessionJson(7, u"Set"_s, u"Acid"_s) + "}",
-                             .held = true});
+        env->server.enqueue(
+            "PATCH", u"/sessions/7"_s,
+            {.status = 200, .body = R"({"session": )" + ownSessionJson(7, u"Set"_s, u"Acid"_s) + "}", .held = true});
         const auto ownSessions = env->container.subscribe(myOwnDjSessionsProvider);
         QTRY_VERIFY(ownSessions.value().hasData() && !ownSessions.value().value()->isEmpty());
         MessageLog messages(*env);
@@ -234,6 +272,55 @@ private Q_SLOTS:
 
         QTRY_COMPARE(env->server.requestsTo("GET", ownSessionsPath).size(), 2);
         QCOMPARE(messages.lines(), QStringList({u"Default: Actualizando género..."_s}));
+    }
+
+    // The dialog can be cancelled while it saves: the request goes on, and its outcome is told
+    // while the screen the dialog was opened over is still shown.
+    void aSaveGoesOnAfterTheDialogIsCancelled_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("screenStays");
+        QTest::addColumn<QStringList>("told");
+        const QString progress = u"Default: Actualizando género..."_s;
+        QTest::newRow("saved, screen shown")
+            << 200 << true << QStringList{progress, u"Success: ¡Género actualizado con éxito!"_s};
+        QTest::newRow("refused, screen shown")
+            << 403 << true << QStringList{progress, u"Failure: Error al actualizar: Exception: No es tu sesión"_s};
+        QTest::newRow("saved, screen closed") << 200 << false << QStringList{progress};
+    }
+
+    void aSaveGoesOnAfterTheDialogIsCancelled()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, screenStays);
+        QFETCH(QStringList, told);
+        env->server.enqueue("PATCH", u"/sessions/7"_s,
+                            {.status = status,
+                             .body = status == 200 ? R"({"session": )" + ownSessionJson(7, u"Set"_s, u"Acid"_s) + "}"
+                                                   : QByteArray(R"({"error": "No es tu sesión"})"),
+                             .held = true});
+        env->server.answer("GET", ownSessionsPath, 200, jsonArray({ownSessionJson(7, u"Set"_s, u"House"_s)}));
+        const auto ownSessions = env->container.subscribe(myOwnDjSessionsProvider);
+        QTRY_VERIFY(ownSessions.value().hasData());
+        auto screen = std::make_unique<QObject>();
+        MessageLog messages(*env);
+        open(u"7"_s, u"House"_s);
+        dialog->setScreen(screen.get());
+        choose(u"Acid"_s);
+        dialog->save();
+        QTRY_COMPARE(env->server.requestsTo("PATCH", u"/sessions/7"_s).size(), 1);
+        dialog.reset();
+        if (!screenStays)
+            screen.reset();
+        env->server.release();
+
+        if (screenStays) {
+            QTRY_COMPARE(messages.lines(), told);
+        } else {
+            // The list is refetched right before the outcome would be told.
+            QTRY_COMPARE(env->server.requestsTo("GET", ownSessionsPath).size(), 2);
+            QCOMPARE(messages.lines(), told);
+        }
     }
 };
 

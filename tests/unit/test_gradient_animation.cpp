@@ -1,5 +1,7 @@
 #include "core/core_providers.h"
 #include "manual_scheduler.h"
+#include "services/desktop/desktop_window.h"
+#include "services/desktop/picture_motion.h"
 #include "widgets/gradient_animation.h"
 
 #include <QSignalSpy>
@@ -25,7 +27,11 @@ private Q_SLOTS:
             return manual;
         });
         container->read(schedulerProvider);
+        window().setActive(true);
     }
+
+    DesktopWindow &window() { return container->read(desktopWindowProvider); }
+    PictureMotion &motion() { return container->read(pictureMotionProvider); }
 
     void cleanup() { container.reset(); }
 
@@ -39,23 +45,74 @@ private Q_SLOTS:
         QCOMPARE(animation.endPoint(), QPointF(0, 1));
     }
 
-    void hiddenAnimationDoesNotTickAndResumesWhereItStopped()
+    // Hidden under another page, or in a window that is not the active one (also minimised): the
+    // clock holds its picture, keeps no timer, and goes on from there.
+    void heldAnimationDoesNotTickAndResumesWhereItStopped_data()
     {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("windowInactive");
+        QTest::newRow("hidden") << true << false;
+        QTest::newRow("window in the background") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void heldAnimationDoesNotTickAndResumesWhereItStopped()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(bool, windowInactive);
         GradientAnimation animation;
         animation.attach(*container);
         animation.setRunning(true);
         scheduler->advance(2500ms);
-        animation.setRunning(false);
+        const QPointF heldStart = animation.startPoint();
+        animation.setRunning(!hidden);
+        window().setActive(!windowInactive);
         QCOMPARE(scheduler->pendingCount(), 0);
 
         QSignalSpy moved(&animation, &GradientAnimation::endpointsChanged);
         scheduler->advance(60s);
         QCOMPARE(moved.count(), 0);
+        QCOMPARE(animation.startPoint(), heldStart);
 
         animation.setRunning(true);
+        window().setActive(true);
         scheduler->advance(2500ms);
         QCOMPARE(animation.elapsed(), 5000ms);
         QCOMPARE(animation.startPoint(), QPointF(1, 0));
+    }
+
+    // The desktop asks for reduced motion: back to the first picture at once, and still there.
+    void reducedMotionShowsTheFirstPictureAndStaysStill()
+    {
+        GradientAnimation animation;
+        animation.attach(*container);
+        animation.setRunning(true);
+        scheduler->advance(7500ms);
+        QVERIFY(animation.startPoint() != QPointF(0, 0));
+
+        motion().setAnimationsAllowed(false);
+        QCOMPARE(animation.startPoint(), QPointF(0, 0));
+        QCOMPARE(animation.endPoint(), QPointF(1, 1));
+        QCOMPARE(scheduler->pendingCount(), 0);
+        scheduler->advance(60s);
+        QCOMPARE(animation.startPoint(), QPointF(0, 0));
+
+        // Allowed again: the cycle starts from its first picture.
+        motion().setAnimationsAllowed(true);
+        scheduler->advance(5s);
+        QCOMPARE(animation.startPoint(), QPointF(1, 0));
+    }
+
+    void aBackdropMadeUnderReducedMotionNeverMoves()
+    {
+        motion().setAnimationsAllowed(false);
+        GradientAnimation animation;
+        animation.attach(*container);
+        animation.setRunning(true);
+        QCOMPARE(scheduler->pendingCount(), 0);
+        scheduler->advance(10s);
+        QCOMPARE(animation.startPoint(), QPointF(0, 0));
+        QCOMPARE(animation.elapsed(), 0ms);
     }
 
     void eachInstanceHasItsOwnCycle()

@@ -1,5 +1,7 @@
 #include "core/core_providers.h"
 #include "manual_scheduler.h"
+#include "services/desktop/desktop_window.h"
+#include "services/desktop/picture_motion.h"
 #include "widgets/gradient_animation.h"
 #include "widgets/halo_pulse.h"
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
             scheduler = manual.get();
             return manual;
         });
+        container->read(desktopWindowProvider).setActive(true);
         backdrop = std::make_unique<GradientAnimation>();
         backdrop->attach(*container);
         pulse = std::make_unique<HaloPulse>();
@@ -111,6 +114,20 @@ private Q_SLOTS:
         backdrop->setRunning(true);
         scheduler->advance(500ms);
         QCOMPARE(pulse->spread(), 4.0);
+    }
+
+    void reducedMotionStillsTheHaloAtItsFirstPicture()
+    {
+        pulse->setActive(true);
+        backdrop->setRunning(true);
+        scheduler->advance(1500ms);
+        QSignalSpy moved(pulse.get(), &HaloPulse::pulseChanged);
+        container->read(pictureMotionProvider).setAnimationsAllowed(false);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(pulse->spread(), 0.0);
+        QCOMPARE(qRound(pulse->glowOpacity() * 255), 102);
+        scheduler->advance(10s);
+        QCOMPARE(moved.size(), 1);
     }
 };
 

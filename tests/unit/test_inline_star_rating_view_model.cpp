@@ -91,12 +91,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("hovered");
         QTest::addColumn<int>("lit");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spoken");
         QTest::addColumn<bool>("canSubmit");
-        QTest::newRow("nothing chosen") << 0 << 0 << 0 << QString() << false;
-        QTest::newRow("hover without choice") << 0 << 4 << 4 << QString() << false;
-        QTest::newRow("chosen 3, pointer on 8") << 3 << 8 << 8 << u"3/10"_s << true;
-        QTest::newRow("chosen 7, pointer on 2") << 7 << 2 << 7 << u"7/10"_s << true;
-        QTest::newRow("ten") << 10 << 0 << 10 << u"10/10"_s << true;
+        QTest::newRow("nothing chosen") << 0 << 0 << 0 << QString() << u"0 de 10 estrellas"_s << false;
+        QTest::newRow("hover without choice") << 0 << 4 << 4 << QString() << u"0 de 10 estrellas"_s << false;
+        QTest::newRow("chosen 3, pointer on 8") << 3 << 8 << 8 << u"3/10"_s << u"3 de 10 estrellas"_s << true;
+        QTest::newRow("chosen 7, pointer on 2") << 7 << 2 << 7 << u"7/10"_s << u"7 de 10 estrellas"_s << true;
+        QTest::newRow("ten") << 10 << 0 << 10 << u"10/10"_s << u"10 de 10 estrellas"_s << true;
     }
 
     void starsLightUpToTheLargerOfHoverAndChoice()
@@ -105,12 +106,14 @@ private Q_SLOTS:
         QFETCH(int, hovered);
         QFETCH(int, lit);
         QFETCH(QString, text);
+        QFETCH(QString, spoken);
         QFETCH(bool, canSubmit);
         rate(u"1"_s);
         rating->select(selected);
         rating->hover(hovered);
         QCOMPARE(rating->litStars(), lit);
         QCOMPARE(rating->ratingText(), text);
+        QCOMPARE(rating->spokenRating(), spoken);
         QCOMPARE(rating->canSubmit(), canSubmit);
     }
 
@@ -184,8 +187,7 @@ private Q_SLOTS:
         listenFor(*env, 300);
         const PlayerStateDetails before = player().state();
         env->server.answer("POST", u"/sessions/77/vote"_s, 200, R"({"msg":"ok"})");
-        env->server.answer("GET", u"/sessions/77/details"_s, 200,
-                           detailsJson(77, u"Otra"_s, u"dj_otro"_s, QString(), false));
+        env->server.answer("GET", u"/sessions/77/details"_s, 200, detailsJson(77, u"Otra"_s, u"dj_otro"_s, QString(), false));
 
         rate(u"77"_s);
         rating->select(5);

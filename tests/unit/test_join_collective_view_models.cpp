@@ -37,7 +37,7 @@ private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        QVERIFY(startSignedInAs(*env, userJson(1, u"ana"_s)));
+        QVERIFY(env->startSignedIn(userJson(1, u"ana"_s)));
     }
 
     void cleanup() { env.reset(); }
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("status");          // the server's answer; 0 when nothing may be sent
+        QTest::addColumn<int>("status"); // the server's answer; 0 when nothing may be sent
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("sentKey");
         QTest::addColumn<QString>("keyError");
@@ -120,18 +120,18 @@ private Q_SLOTS:
             << u"Has vuelto al colectivo principal."_s;
         QTest::newRow("other case of the main name asks a key")
             << u"sonovela"_s << QString() << 0 << noError << QString() << u"Por favor, introduce la clave."_s << QString();
-        QTest::newRow("empty key: nothing sent") << u"Vinilo"_s << QString() << 0 << noError << QString()
-                                                 << u"Por favor, introduce la clave."_s << QString();
-        QTest::newRow("a key of blanks is a key") << u"Vinilo"_s << u"  "_s << 200 << QByteArray("{}") << u"  "_s
-                                                  << QString() << u"¡Te has unido a \"Vinilo\"!"_s;
-        QTest::newRow("trailing blank sent with the key") << u"Vinilo"_s << u"clave "_s << 200 << QByteArray("{}")
-                                                          << u"clave "_s << QString() << u"¡Te has unido a \"Vinilo\"!"_s;
+        QTest::newRow("empty key: nothing sent")
+            << u"Vinilo"_s << QString() << 0 << noError << QString() << u"Por favor, introduce la clave."_s << QString();
+        QTest::newRow("a key of blanks is a key")
+            << u"Vinilo"_s << u"  "_s << 200 << QByteArray("{}") << u"  "_s << QString() << u"¡Te has unido a \"Vinilo\"!"_s;
+        QTest::newRow("trailing blank sent with the key") << u"Vinilo"_s << u"clave "_s << 200 << QByteArray("{}") << u"clave "_s
+                                                          << QString() << u"¡Te has unido a \"Vinilo\"!"_s;
         QTest::newRow("rejected key") << u"Vinilo"_s << u"mala"_s << 403
                                       << QByteArray(R"({"error":"La clave de acceso no es correcta."})") << u"mala"_s
                                       << u"La clave de acceso no es correcta."_s << QString();
-        QTest::newRow("main collective refused") << u"Sonovela"_s << QString() << 409
-                                                 << QByteArray(R"({"error":"Ya perteneces a este colectivo."})")
-                                                 << QString() << u"Ya perteneces a este colectivo."_s << QString();
+        QTest::newRow("main collective refused")
+            << u"Sonovela"_s << QString() << 409 << QByteArray(R"({"error":"Ya perteneces a este colectivo."})") << QString()
+            << u"Ya perteneces a este colectivo."_s << QString();
     }
 
     void submitJoin()

@@ -91,8 +91,8 @@ private Q_SLOTS:
         QTest::newRow("-0") << QByteArray("-0") << Type::Integer << qint64(0) << 0.0;
         QTest::newRow("2^53 + 1") << QByteArray("9007199254740993") << Type::Integer << qint64(9007199254740993)
                                   << 9007199254740992.0;
-        QTest::newRow("-2^63") << QByteArray("-9223372036854775808") << Type::Integer
-                               << std::numeric_limits<qint64>::min() << -9223372036854775808.0;
+        QTest::newRow("-2^63") << QByteArray("-9223372036854775808") << Type::Integer << std::numeric_limits<qint64>::min()
+                               << -9223372036854775808.0;
         QTest::newRow("2^63") << QByteArray("9223372036854775808") << Type::Double << qint64(0) << 9223372036854775808.0;
         QTest::newRow("3.0") << QByteArray("3.0") << Type::Double << qint64(0) << 3.0;
         QTest::newRow("3e0") << QByteArray("3e0") << Type::Double << qint64(0) << 3.0;
@@ -193,13 +193,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("quote and backslash") << u"dice \"hola\" \\ adiós"_s
-                                             << QByteArray("\"dice \\\"hola\\\" \\\\ adi\xc3\xb3s\"");
+        QTest::newRow("quote and backslash")
+            << u"dice \"hola\" \\ adiós"_s << QByteArray("\"dice \\\"hola\\\" \\\\ adi\xc3\xb3s\"");
         QTest::newRow("short escapes") << u"\b\f\n\r\t"_s << QByteArray(R"("\b\f\n\r\t")");
         QTest::newRow("other control characters")
             << QString(QChar(0)) + QChar(0x1f) + u"x\u007f"_s << QByteArray("\"\\u0000\\u001fx\x7f\"");
-        QTest::newRow("slash and non-ASCII as they are") << u"a/b ñ 🎵"_s
-                                                         << QByteArray("\"a/b \xc3\xb1 \xf0\x9f\x8e\xb5\"");
+        QTest::newRow("slash and non-ASCII as they are") << u"a/b ñ 🎵"_s << QByteArray("\"a/b \xc3\xb1 \xf0\x9f\x8e\xb5\"");
         // Qt's UTF-8 encoder writes a surrogate without its pair as "?".
         QTest::newRow("lone high surrogate") << u"a"_s + QChar(0xd83c) + u"b"_s << QByteArray("\"a?b\"");
         QTest::newRow("lone low surrogate at the end") << u"a"_s + QChar(0xdfb5) << QByteArray("\"a?\"");
@@ -227,8 +226,7 @@ private Q_SLOTS:
         QTest::newRow("negative zero") << JsonValue(-0.0) << QByteArray("-0.0");
         QTest::newRow("fraction") << JsonValue(0.1) << QByteArray("0.1");
         QTest::newRow("large double") << JsonValue(1e300) << QByteArray("1e+300");
-        QTest::newRow("infinity has no JSON form")
-            << JsonValue(std::numeric_limits<double>::infinity()) << QByteArray("null");
+        QTest::newRow("infinity has no JSON form") << JsonValue(std::numeric_limits<double>::infinity()) << QByteArray("null");
         QTest::newRow("parsed 3.0") << parsed("3.0") << QByteArray("3.0");
         QTest::newRow("parsed 30e-1") << parsed("30e-1") << QByteArray("3.0");
     }
@@ -256,8 +254,7 @@ private Q_SLOTS:
         QTest::newRow("1025 levels") << QByteArray(1025, '[') + QByteArray(1025, ']') << JsonParseError::TooDeep;
         QTest::newRow("100000 levels of objects")
             << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}') << JsonParseError::TooDeep;
-        QTest::newRow("over 64 MB") << QByteArray("[]") + QByteArray(maxJsonTextBytes - 1, ' ')
-                                    << JsonParseError::TooLarge;
+        QTest::newRow("over 64 MB") << QByteArray("[]") + QByteArray(maxJsonTextBytes - 1, ' ') << JsonParseError::TooLarge;
     }
 
     void refusedTexts()

@@ -26,10 +26,9 @@ private Q_SLOTS:
         QVERIFY(env.startSignedIn());
         const QString pendingPath = u"/users/me/sessions/pending-rating"_s;
         const QString discoveredPath = u"/users/me/sessions/discovered"_s;
-        const QByteArray details =
-            detailsJson(1, u"Amanecer en Ibiza"_s, u"dj_nocturna"_s, u"https://cdn.example.com/9.jpg"_s, true);
-        env.server.answer("GET", u"/sessions"_s, 200,
-                          jsonArray({anonymousSessionJson(1, u"House"_s), anonymousSessionJson(2)}));
+        const QByteArray details = detailsJson(1, u"Amanecer en Ibiza"_s, u"dj_nocturna"_s, u"https://cdn.example.com/9.jpg"_s,
+                                               true);
+        env.server.answer("GET", u"/sessions"_s, 200, jsonArray({anonymousSessionJson(1, u"House"_s), anonymousSessionJson(2)}));
         // Once voted, the session has left Discover and shows among the discovered ones.
         env.server.answer("GET", u"/sessions"_s, 200, jsonArray({anonymousSessionJson(2)}));
         env.server.answer("GET", pendingPath, 200, "[]");

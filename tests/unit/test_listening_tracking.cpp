@@ -135,8 +135,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.reports(1, "progress").size(), 3);
         f.listen(30); // paused: no saves
         QVERIFY(f.env.requestsEnded());
-        QCOMPARE(f.reports(1, "progress"), (QList<QByteArray>{R"({"progress_ms":14999})", R"({"progress_ms":29000})",
-                                                             R"({"progress_ms":29000})"}));
+        QCOMPARE(f.reports(1, "progress"),
+                 (QList<QByteArray>{R"({"progress_ms":14999})", R"({"progress_ms":29000})", R"({"progress_ms":29000})"}));
     }
 
     void ownSessionsAreNeverSaved()
@@ -187,12 +187,14 @@ private Q_SLOTS:
 
         const QByteArray base = R"("id":2,"title":"Amanecer en Ibiza","drive_file_id":"drive-2","status":"ok",)"
                                 R"("created_at":"2024-01-01","dj_id":7)";
-        QTest::newRow("DJ with picture") << QByteArray("{" + base + ",\"dj_username\":\"Aurora\",\"dj_profile_picture_url\":\"https://img.example/a.png\",\"dj_is_vip\":true}")
+        QTest::newRow("DJ with picture") << QByteArray(
+            "{" + base
+            + ",\"dj_username\":\"Aurora\",\"dj_profile_picture_url\":\"https://img.example/a.png\",\"dj_is_vip\":true}")
                                          << u"Aurora"_s << std::optional<QUrl>(QUrl(u"https://img.example/a.png"_s)) << true;
         QTest::newRow("no DJ name, empty picture") << QByteArray("{" + base + R"(,"dj_profile_picture_url":""})")
                                                    << u"DJ Desconocido"_s << std::optional<QUrl>() << false;
-        QTest::newRow("no picture") << QByteArray("{" + base + R"(,"dj_username":"Kiko"})") << u"Kiko"_s
-                                    << std::optional<QUrl>() << false;
+        QTest::newRow("no picture") << QByteArray("{" + base + R"(,"dj_username":"Kiko"})") << u"Kiko"_s << std::optional<QUrl>()
+                                    << false;
     }
 
     void revealRewritesTheCurrentItem()

@@ -1,6 +1,6 @@
 #include "core/core_providers.h"
 #include "features/auth/login_view_model.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "test_environment.h"
 
 #include <QJsonDocument>
@@ -103,8 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << 401 << u"Usuario o contraseña incorrectos."_s;
-        QTest::newRow("too many attempts")
-            << 429 << u"Demasiados intentos de inicio de sesión. Inténtalo de nuevo más tarde."_s;
+        QTest::newRow("too many attempts") << 429 << u"Demasiados intentos de inicio de sesión. Inténtalo de nuevo más tarde."_s;
     }
 
     void refusedLoginShowsTheMessageWithoutExceptionPrefix()

@@ -15,12 +15,16 @@ using namespace sonovela::testing;
 namespace {
 
 const QString membersPath = u"/collectives/3/members"_s;
-const QByteArray graves = collectiveJson(3, u"Los Graves"_s, 10, u"Bajos profundos"_s, u"https://img.test/c3.png"_s);
+// A function: the record samples it is made from live in another file, initialised in no known order.
+QByteArray graves()
+{
+    return collectiveJson(3, u"Los Graves"_s, 10, u"Bajos profundos"_s, u"https://img.test/c3.png"_s);
+}
 
 QByteArray membersJson()
 {
-    return jsonArray({userJson(10, u"fundadora"_s, std::nullopt, u"https://img.test/u10.png"_s), userJson(11, u"kiko"_s),
-                      userJson(12, u"luna"_s)});
+    return jsonArray(
+        {memberJson(10, u"fundadora"_s, u"https://img.test/u10.png"_s), memberJson(11, u"kiko"_s), memberJson(12, u"luna"_s)});
 }
 
 } // namespace
@@ -34,17 +38,17 @@ class TestManageCollectiveViewModel : public QObject {
 
     // Opens the screen for the viewer `userId` of "Los Graves" (created by user 10).
     // The members list answers `memberAnswers` in turn, the last one for good.
-    void openAs(qint64 userId, const std::optional<QByteArray> &collective = graves,
+    void openAs(qint64 userId, const std::optional<QByteArray> &collective = graves(),
                 const QList<FakeHttpServer::Answer> &memberAnswers = {{.body = membersJson()}})
     {
         for (const FakeHttpServer::Answer &answer : memberAnswers)
             env->server.enqueue("GET", membersPath, answer);
-        QVERIFY(startSignedInAs(*env, userJson(userId, u"viewer"_s, collective)));
+        QVERIFY(env->startSignedIn(userJson(userId, u"viewer"_s, collective)));
         viewModel = std::make_unique<ManageCollectiveViewModel>();
         modelTester = std::make_unique<QAbstractItemModelTester>(viewModel->members(),
                                                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
         viewModel->attach(env->container);
-        QTRY_VERIFY(viewModel->body() != ManageCollectiveViewModel::Loading);
+        QTRY_VERIFY(viewModel->status() != ListStatus::Loading);
     }
 
     QVariant cell(int row, MemberRowsModel::Role role) const
@@ -68,7 +72,7 @@ private Q_SLOTS:
     {
         openAs(11);
 
-        QCOMPARE(viewModel->body(), ManageCollectiveViewModel::Ready);
+        QCOMPARE(viewModel->status(), ListStatus::Ready);
         QCOMPARE(viewModel->collectiveName(), u"Los Graves"_s);
         QCOMPARE(viewModel->collectiveBio(), u"Bajos profundos"_s);
         QTRY_COMPARE(viewModel->membersStatus(), ListStatus::Ready);
@@ -91,12 +95,11 @@ private Q_SLOTS:
         const QList<bool> trophies{true, false, false};
         QTest::newRow("creator") << qint64(10) << true << QStringList{u"fundadora (Tú)"_s, u"kiko"_s, u"luna"_s} << roles
                                  << trophies << QList<bool>{true, false, false} << QList<bool>{false, true, true};
-        QTest::newRow("plain member") << qint64(11) << false << QStringList{u"fundadora"_s, u"kiko (Tú)"_s, u"luna"_s}
-                                      << roles << trophies << QList<bool>{false, true, false}
-                                      << QList<bool>{false, false, false};
-        QTest::newRow("viewer not among them") << qint64(99) << false << QStringList{u"fundadora"_s, u"kiko"_s, u"luna"_s}
-                                               << roles << trophies << QList<bool>{false, false, false}
-                                               << QList<bool>{false, false, false};
+        QTest::newRow("plain member") << qint64(11) << false << QStringList{u"fundadora"_s, u"kiko (Tú)"_s, u"luna"_s} << roles
+                                      << trophies << QList<bool>{false, true, false} << QList<bool>{false, false, false};
+        QTest::newRow("viewer not among them")
+            << qint64(99) << false << QStringList{u"fundadora"_s, u"kiko"_s, u"luna"_s} << roles << trophies
+            << QList<bool>{false, false, false} << QList<bool>{false, false, false};
     }
 
     void rolesAsEachViewerSeesThem()
@@ -126,7 +129,7 @@ private Q_SLOTS:
         openAs(11, std::nullopt);
         sendSentinel(*env);
 
-        QCOMPARE(viewModel->body(), ManageCollectiveViewModel::NoCollective);
+        QCOMPARE(viewModel->status(), ListStatus::Empty);
         QVERIFY(!viewModel->canEdit());
         QCOMPARE(viewModel->memberCountText(), QString());
         QVERIFY(env->server.requestsTo("GET", membersPath).isEmpty());
@@ -141,8 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("count");
 
         QTest::newRow("empty") << 200 << QByteArray("[]") << int(ListStatus::Empty) << QString() << u"0"_s;
-        QTest::newRow("refused") << 403 << QByteArray(R"({"error":"Solo los miembros pueden verlo."})")
-                                 << int(ListStatus::Error)
+        QTest::newRow("refused") << 403 << QByteArray(R"({"error":"Solo los miembros pueden verlo."})") << int(ListStatus::Error)
                                  << u"Error al cargar los miembros: Exception: Solo los miembros pueden verlo."_s << QString();
     }
 
@@ -153,12 +155,26 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QFETCH(QString, errorText);
         QFETCH(QString, count);
-        openAs(11, graves, {{.status = status, .body = body}});
+        openAs(11, graves(), {{.status = status, .body = body}});
 
         QTRY_COMPARE(int(viewModel->membersStatus()), expected);
         QCOMPARE(viewModel->membersErrorText(), errorText);
         QCOMPARE(viewModel->memberCountText(), count);
-        QCOMPARE(viewModel->body(), ManageCollectiveViewModel::Ready);
+        QCOMPARE(viewModel->status(), ListStatus::Ready);
+    }
+
+    void retryAsksAgainOnlyForWhatFailed()
+    {
+        openAs(11, graves(), {{.status = 503, .body = R"({"error":"Caído"})"}, {.body = membersJson()}});
+        QTRY_COMPARE(viewModel->membersStatus(), ListStatus::Error);
+        const qsizetype profileRequests = env->server.requestsTo("GET", u"/profile/me"_s).size();
+
+        viewModel->retry();
+        QTRY_COMPARE(viewModel->membersStatus(), ListStatus::Ready);
+        QCOMPARE(viewModel->memberCountText(), u"3"_s);
+        QCOMPARE(env->server.requestsTo("GET", membersPath).size(), 2);
+        // The profile had loaded: it is not asked again.
+        QCOMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), profileRequests);
     }
 
     void editOpensTheEditScreenWithTheCollective()
@@ -171,7 +187,9 @@ private Q_SLOTS:
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().at(0).toString(), u"EditCollectiveScreen"_s);
         const QVariantMap collective = pushes.first().at(1).toMap().value(u"collective"_s).toMap();
-        const QVariantMap expected{{u"id"_s, qint64(3)}, {u"name"_s, u"Los Graves"_s}, {u"bio"_s, u"Bajos profundos"_s},
+        const QVariantMap expected{{u"id"_s, qint64(3)},
+                                   {u"name"_s, u"Los Graves"_s},
+                                   {u"bio"_s, u"Bajos profundos"_s},
                                    {u"imageUrl"_s, u"https://img.test/c3.png"_s}};
         QCOMPARE(collective, expected);
     }
@@ -213,7 +231,8 @@ private Q_SLOTS:
 
     void expulsionRefetchesTheMembersAndTheCount()
     {
-        openAs(10, graves, {{.body = membersJson()}, {.body = jsonArray({userJson(10, u"fundadora"_s), userJson(12, u"luna"_s)})}});
+        openAs(10, graves(),
+               {{.body = membersJson()}, {.body = jsonArray({memberJson(10, u"fundadora"_s), memberJson(12, u"luna"_s)})}});
         QTRY_COMPARE(viewModel->memberCountText(), u"3"_s);
         env->server.answer("DELETE", membersPath + u"/11"_s, 200, R"({"message":"Miembro expulsado."})");
         const qsizetype profileFetches = env->server.requestsTo("GET", u"/profile/me"_s).size();

@@ -30,10 +30,10 @@ private Q_SLOTS:
         QVERIFY(handler.playbackState().playing);
         QCOMPARE(handler.playbackState().phase, PlaybackPhase::ready);
         QCOMPARE(handler.playbackState().controls,
-                 (QList<MediaControl>{{MediaControl::Action::pause, u"Pause"_s}, {MediaControl::Action::stop, u"Stop"_s}}));
+                 (QList<MediaControl>{{MediaControl::Action::Pause, u"Pause"_s}, {MediaControl::Action::Stop, u"Stop"_s}}));
         await(handler.pause());
         QCOMPARE(handler.playbackState().controls,
-                 (QList<MediaControl>{{MediaControl::Action::play, u"Play"_s}, {MediaControl::Action::stop, u"Stop"_s}}));
+                 (QList<MediaControl>{{MediaControl::Action::Play, u"Play"_s}, {MediaControl::Action::Stop, u"Stop"_s}}));
     }
 
     void directPlayerNeverTouchesTheHandler()
@@ -52,7 +52,7 @@ private Q_SLOTS:
         TestEnvironment env;
         QVERIFY(env.startSignedIn());
         env.server.answer("GET", u"/sessions/stream_url/drive-1"_s, 200, "{\"stream_url\":\"http://127.0.0.1:9/1\"}");
-        PlayerNotifier player(env.container, PlayerNotifier::OutputPath::mediaSession);
+        PlayerNotifier player(env.container, PlayerNotifier::OutputPath::MediaSession);
         const PlayableItem item = sessionItem(1);
 
         QCOMPARE(failureOf(player.playNewSession(0, item, {item})), QString());
@@ -70,7 +70,7 @@ private Q_SLOTS:
         env.container.overrideWith(audioHandlerProvider, [&handlerPlayer](Container &) {
             return std::make_unique<MyAudioHandler>(std::move(handlerPlayer));
         });
-        PlayerNotifier player(env.container, PlayerNotifier::OutputPath::mediaSession);
+        PlayerNotifier player(env.container, PlayerNotifier::OutputPath::MediaSession);
         const PlayableItem item = sessionItem(1, {{u"progress_ms"_s, qint64(5000)}});
 
         await(player.playNewSession(0, item, {item}));
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(output->volumes(), QList<double>{0.5});
 
         // Completion on this path: reported, then the loop mode decides (the last item stops).
-        output->emitState(AudioPlayerState::completed);
+        output->emitState(AudioPlayerState::Completed);
         QTRY_COMPARE(env.server.requestsTo("POST", u"/users/me/sessions/1/completed"_s).size(), 1);
         QTRY_COMPARE(player.state().currentSessionId, std::nullopt);
     }

@@ -37,10 +37,9 @@ private Q_SLOTS:
             << anonymousItem(1) << 1200 << int(Leading::OutlinedStar) << u"¡Vota ahora!"_s << true;
         QTest::newRow("discovered without picture: music note, DJ")
             << revealedItem(1, u"dj_a"_s) << 0 << int(Leading::MusicNote) << u"dj_a"_s << false;
-        QTest::newRow("discovered with picture") << revealedItem(1, u"dj_b"_s, art) << 0 << int(Leading::Picture)
-                                                 << u"dj_b"_s << false;
-        QTest::newRow("discovered without DJ name") << withoutArtist << 0 << int(Leading::MusicNote) << QString()
-                                                    << false;
+        QTest::newRow("discovered with picture")
+            << revealedItem(1, u"dj_b"_s, art) << 0 << int(Leading::Picture) << u"dj_b"_s << false;
+        QTest::newRow("discovered without DJ name") << withoutArtist << 0 << int(Leading::MusicNote) << QString() << false;
     }
 
     void leadingVisualAndSecondLine()
@@ -92,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes[0][0].toString(), u"FullPlayerScreen"_s);
 
-        viewModel->close();
+        viewModel->stopPlayback();
         QTRY_VERIFY(!player().state().currentSessionId);
         QVERIFY(!nowPlaying.hasSession());
         const int resumes = env->audio->resumeCount();

@@ -11,7 +11,11 @@ namespace {
 PlayableItem item(const QString &id, const QString &title, const std::optional<QString> &artist,
                   const std::optional<QUrl> &art = std::nullopt)
 {
-    return {.id = id, .title = title, .artist = artist, .duration = std::nullopt, .artUri = art,
+    return {.id = id,
+            .title = title,
+            .artist = artist,
+            .duration = std::nullopt,
+            .artUri = art,
             .extras = {{u"app_session_id"_s, id}}};
 }
 
@@ -41,8 +45,8 @@ private Q_SLOTS:
     void anAnonymousSessionShowsOnlyWhatThePlayersShow()
     {
         // Even an art address on the anonymous item stays off the bus: the full player shows a question mark.
-        const PlayableItem anonymous =
-            item(u"42"_s, u"Sesión 42"_s, u"Sesión Anónima"_s, QUrl(u"https://cdn.example.com/dj.jpg"_s));
+        const PlayableItem anonymous = item(u"42"_s, u"Sesión 42"_s, u"Sesión Anónima"_s,
+                                            QUrl(u"https://cdn.example.com/dj.jpg"_s));
         const QVariantMap metadata = mpris::currentTrack(playing(anonymous))->metadata();
         QCOMPARE(metadata.value(u"xesam:title"_s).toString(), u"Sesión 42"_s);
         QCOMPARE(metadata.value(u"xesam:artist"_s).toStringList(), QStringList{u"Sesión Anónima"_s});
@@ -53,8 +57,7 @@ private Q_SLOTS:
 
     void aRevealedSessionShowsItsDjPictureAndLength()
     {
-        const PlayableItem revealed =
-            item(u"7"_s, u"Sunrise Set"_s, u"dj_alba"_s, QUrl(u"https://cdn.example.com/alba.jpg"_s));
+        const PlayableItem revealed = item(u"7"_s, u"Sunrise Set"_s, u"dj_alba"_s, QUrl(u"https://cdn.example.com/alba.jpg"_s));
         const QVariantMap metadata = mpris::currentTrack(playing(revealed, 1h + 1ms))->metadata();
         QCOMPARE(metadata.value(u"xesam:title"_s).toString(), u"Sunrise Set"_s);
         QCOMPARE(metadata.value(u"xesam:artist"_s).toStringList(), QStringList{u"dj_alba"_s});
@@ -68,10 +71,7 @@ private Q_SLOTS:
         QCOMPARE(track->djLine, u"Artista desconocido"_s);
     }
 
-    void aZeroLengthIsNoLength()
-    {
-        QVERIFY(!mpris::currentTrack(playing(item(u"7"_s, u"Set"_s, u"dj"_s), 0ms))->length);
-    }
+    void aZeroLengthIsNoLength() { QVERIFY(!mpris::currentTrack(playing(item(u"7"_s, u"Set"_s, u"dj"_s), 0ms))->length); }
 
     void statusFollowsThePlayer()
     {

@@ -10,8 +10,6 @@
 #include "widgets/inline_star_rating_view_model.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,10 +116,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("profile");
         QTest::addColumn<int>("djEntry");
-        QTest::newRow("listener") << 200 << userJson(false) << int(MyListsViewModel::Hidden);
-        QTest::newRow("DJ") << 200 << userJson(true) << int(MyListsViewModel::Shown);
-        QTest::newRow("profile refused") << 500 << QByteArray(R"({"error":"Caído"})") << int(MyListsViewModel::Hidden);
-        QTest::newRow("malformed profile") << 200 << QByteArray(R"({"id":1})") << int(MyListsViewModel::Hidden);
+        QTest::newRow("listener") << 200 << userJson(false) << int(ListStatus::Empty);
+        QTest::newRow("DJ") << 200 << userJson(true) << int(ListStatus::Ready);
+        QTest::newRow("profile refused") << 500 << QByteArray(R"({"error":"Caído"})") << int(ListStatus::Empty);
+        QTest::newRow("malformed profile") << 200 << QByteArray(R"({"id":1})") << int(ListStatus::Empty);
     }
 
     void theHubOffersTheDjEntryOnlyToADj()
@@ -129,20 +127,17 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, profile);
         QFETCH(int, djEntry);
-        env->signIn();
         // The start-up check asks first; the hub's own request gets the answer under test.
-        env->server.answer("GET", u"/profile/me"_s, 200, userJson(false));
-        env->server.enqueue("GET", u"/profile/me"_s, {.status = status, .body = profile, .held = true});
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(userJson(false), {{.status = status, .body = profile, .held = true}}));
 
         MyListsViewModel hub;
         QSignalSpy changes(&hub, &MyListsViewModel::djEntryChanged);
         hub.attach(env->container);
         QTRY_COMPARE(env->server.requestsTo("GET", u"/profile/me"_s).size(), 2);
-        QCOMPARE(hub.djEntry(), MyListsViewModel::ProfileLoading);
+        QCOMPARE(hub.djEntryStatus(), ListStatus::Loading);
 
         env->server.release();
-        QTRY_COMPARE(int(hub.djEntry()), djEntry);
+        QTRY_COMPARE(int(hub.djEntryStatus()), djEntry);
         QCOMPARE(changes.size(), 1);
     }
 
@@ -160,12 +155,10 @@ private Q_SLOTS:
     {
         QFETCH(int, entry);
         QFETCH(QString, screen);
-        env->signIn();
-        env->server.answer("GET", u"/profile/me"_s, 200, userJson(true));
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(userJson(true)));
         MyListsViewModel hub;
         hub.attach(env->container);
-        QTRY_COMPARE(hub.djEntry(), MyListsViewModel::Shown);
+        QTRY_COMPARE(hub.djEntryStatus(), ListStatus::Ready);
 
         QSignalSpy pushes(&env->container.read(navigatorProvider), &Navigator::pushRequested);
         hub.open(MyListsViewModel::Entry(entry));
@@ -176,12 +169,10 @@ private Q_SLOTS:
 
     void aListenerCannotOpenTheDjPage()
     {
-        env->signIn();
-        env->server.answer("GET", u"/profile/me"_s, 200, userJson(false));
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(userJson(false)));
         MyListsViewModel hub;
         hub.attach(env->container);
-        QTRY_COMPARE(hub.djEntry(), MyListsViewModel::Hidden);
+        QTRY_COMPARE(hub.djEntryStatus(), ListStatus::Empty);
         QSignalSpy pushes(&env->container.read(navigatorProvider), &Navigator::pushRequested);
         hub.open(MyListsViewModel::OwnDjSessions);
         QCOMPARE(pushes.size(), 0);
@@ -203,8 +194,7 @@ private Q_SLOTS:
                                          << u"Error al cargar sesiones empezadas: Exception: Base de datos caída"_s;
         QTest::newRow("pending, failed") << u"pending"_s << 500 << refusal << int(ListStatus::Error)
                                          << u"Error al cargar sesiones pendientes: Exception: Base de datos caída"_s;
-        QTest::newRow("discovered, empty") << u"discovered"_s << 200 << QByteArray("[]") << int(ListStatus::Empty)
-                                           << QString();
+        QTest::newRow("discovered, empty") << u"discovered"_s << 200 << QByteArray("[]") << int(ListStatus::Empty) << QString();
         QTest::newRow("started, empty") << u"started"_s << 200 << QByteArray("[]") << int(ListStatus::Empty) << QString();
         QTest::newRow("pending, empty") << u"pending"_s << 200 << QByteArray("[]") << int(ListStatus::Empty) << QString();
     }
@@ -247,8 +237,8 @@ private Q_SLOTS:
                                             << u"Progreso: 01:30"_s << QVariant(qint64(90000));
         QTest::newRow("no position") << QByteArray() << QByteArray() << QString() << u"Progreso: --:--"_s
                                      << QVariant::fromValue(nullptr);
-        QTest::newRow("null position, empty genre") << QByteArray(R"("")") << QByteArray("null") << QString()
-                                                    << u"Progreso: --:--"_s << QVariant::fromValue(nullptr);
+        QTest::newRow("null position, empty genre")
+            << QByteArray(R"("")") << QByteArray("null") << QString() << u"Progreso: --:--"_s << QVariant::fromValue(nullptr);
         QTest::newRow("past an hour") << QByteArray(R"("Techno")") << QByteArray("3930000") << u"Género: Techno"_s
                                       << u"Progreso: 01:05:30"_s << QVariant(qint64(3930000));
     }
@@ -281,17 +271,15 @@ private Q_SLOTS:
     {
         QVERIFY(env->startSignedIn());
         auto *discovered = openList<DiscoveredSessionsViewModel>(discoveredPath, {discoveredSessionJson(3)});
-        const QVariantMap discoveredExtras{{u"app_session_id"_s, u"3"_s},
-                                           {u"drive_file_id"_s, u"drive-3"_s},
-                                           {u"progress_ms"_s, qint64(90000)}};
+        const QVariantMap discoveredExtras{
+            {u"app_session_id"_s, u"3"_s}, {u"drive_file_id"_s, u"drive-3"_s}, {u"progress_ms"_s, qint64(90000)}};
         QCOMPARE(discovered->rows()->playlist().first().extras, discoveredExtras);
         QCOMPARE(discovered->rows()->playlist().first().title, u"Set 3"_s);
 
         auto *pending = openList<PendingRatingSessionsViewModel>(
             pendingPath, {anonymousSessionJson(4, u"Ambient"_s), anonymousSessionJson(5), anonymousSessionJson(6, u""_s)});
-        const QVariantMap pendingExtras{{u"app_session_id"_s, u"4"_s},
-                                        {u"drive_file_id"_s, u"drive-4"_s},
-                                        {u"progress_ms"_s, qint64(90000)}};
+        const QVariantMap pendingExtras{
+            {u"app_session_id"_s, u"4"_s}, {u"drive_file_id"_s, u"drive-4"_s}, {u"progress_ms"_s, qint64(90000)}};
         QCOMPARE(pending->rows()->playlist().first().extras, pendingExtras);
         QCOMPARE(pending->rows()->playlist().first().artist, u"Sesión Anónima"_s);
         const auto genreOf = [pending](int row) {
@@ -340,8 +328,7 @@ private Q_SLOTS:
     void aPendingSessionPlaysAloneAndItsCardPausesAndResumes()
     {
         QVERIFY(env->startSignedIn());
-        auto *pending = openList<PendingRatingSessionsViewModel>(
-            pendingPath, {anonymousSessionJson(4), anonymousSessionJson(5)});
+        auto *pending = openList<PendingRatingSessionsViewModel>(pendingPath, {anonymousSessionJson(4), anonymousSessionJson(5)});
         playRow(1, pending->rows()->playlist());
         QCOMPARE(player().state().currentSessionId, u"5"_s);
         QCOMPARE(player().state().currentPlaylist, QList<PlayableItem>{pending->rows()->playlist()[1]});
@@ -387,8 +374,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("username");
         QTest::addColumn<QVariantMap>("arguments");
-        QTest::newRow("named DJ") << QByteArray(R"("kiko")")
-                                  << QVariantMap{{u"djId"_s, qint64(9)}, {u"djUsername"_s, u"kiko"_s}};
+        QTest::newRow("named DJ") << QByteArray(R"("kiko")") << QVariantMap{{u"djId"_s, qint64(9)}, {u"djUsername"_s, u"kiko"_s}};
         QTest::newRow("DJ without a name") << QByteArray() << QVariantMap{{u"djId"_s, qint64(9)}};
     }
 

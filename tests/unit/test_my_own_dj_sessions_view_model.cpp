@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnvironment>();
         env->requestTimeout = std::chrono::hours(1);
-        QVERIFY(startSignedInAsDj(*env));
+        QVERIFY(env->startSignedIn(ownDjProfileJson()));
         QVERIFY(holdLoadedProfile(*env, profile));
     }
 

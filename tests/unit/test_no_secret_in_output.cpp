@@ -34,8 +34,8 @@ private Q_SLOTS:
         QVERIFY2(output.contains("qt."), output.constData());
         for (const QString &secret : AccountSecrets::all()) {
             for (const QByteArray &spelling : {secret.toUtf8(), QUrl::toPercentEncoding(secret)})
-                QVERIFY2(!output.contains(spelling), qPrintable(u"The output holds "_s + secret + u":\n"_s
-                                                                + QString::fromUtf8(output)));
+                QVERIFY2(!output.contains(spelling),
+                         qPrintable(u"The output holds "_s + secret + u":\n"_s + QString::fromUtf8(output)));
         }
     }
 };

@@ -75,8 +75,7 @@ private Q_SLOTS:
                                   << QStringList{{}, {}, u"Las contraseñas no coinciden."_s};
         QTest::newRow("all wrong") << QString() << u"abc"_s << QString()
                                    << QStringList{u"Por favor, introduce tu contraseña actual."_s,
-                                                  u"Debe tener al menos 6 caracteres."_s,
-                                                  u"Las contraseñas no coinciden."_s};
+                                                  u"Debe tener al menos 6 caracteres."_s, u"Las contraseñas no coinciden."_s};
     }
 
     void validationOnlyWhenSent()

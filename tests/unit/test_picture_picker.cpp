@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -23,6 +24,7 @@ namespace {
 class StillCamera final : public CameraCapture {
 public:
     explicit StillCamera(QImage still) : m_still(std::move(still)) {}
+    bool isAvailable() const override { return true; }
     QCoro::Task<QImage> takeStill() override
     {
         if (m_still.isNull())
@@ -32,6 +34,12 @@ public:
 
 private:
     QImage m_still;
+};
+
+class NoCamera final : public CameraCapture {
+public:
+    bool isAvailable() const override { return false; }
+    QCoro::Task<QImage> takeStill() override { throw PictureError(u"este equipo no tiene ninguna cámara."_s); }
 };
 
 } // namespace
@@ -114,6 +122,40 @@ private Q_SLOTS:
         QVERIFY(!preview.startsWith(folder.path()));
         QCOMPARE(QImage(preview).size(), QSize(800, 450));
         QVERIFY(messages->isEmpty());
+    }
+
+    void theDialogOpensInThePicturesFolderThenWhereTheLastPictureCameFrom()
+    {
+        start();
+        QCOMPARE(picker->dialogFolder(), QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
+        QSignalSpy folderChanges(picker.get(), &PicturePicker::dialogFolderChanged);
+        picker->chooseFile(sample(u"atardecer.png"_s, {40, 30}));
+        QCOMPARE(folderChanges.size(), 1);
+        QCOMPARE(picker->dialogFolder(), QUrl::fromLocalFile(folder.path()));
+        settleBackgroundWork();
+
+        // Another edit screen, later in the same run.
+        start();
+        QCOMPARE(picker->dialogFolder(), QUrl::fromLocalFile(folder.path()));
+    }
+
+    void theCameraIsOfferedOnlyWhenThereIsOne_data()
+    {
+        QTest::addColumn<bool>("hasCamera");
+        QTest::newRow("a camera") << true;
+        QTest::newRow("no camera") << false;
+    }
+
+    void theCameraIsOfferedOnlyWhenThereIsOne()
+    {
+        QFETCH(bool, hasCamera);
+        env->container.overrideWith(cameraCaptureProvider, [hasCamera](Container &) -> std::unique_ptr<CameraCapture> {
+            if (hasCamera)
+                return std::make_unique<StillCamera>(halvesPicture(40, 30));
+            return std::make_unique<NoCamera>();
+        });
+        start();
+        QCOMPARE(picker->isCameraAvailable(), hasCamera);
     }
 
     void theTemporaryFilesGoWithTheScreen()

@@ -72,8 +72,7 @@ private Q_SLOTS:
     {
         // Stored 1000 × 1600 with the left half red; the tag turns it a quarter clockwise, so it is
         // shown 1600 × 1000 with red on top.
-        QVERIFY(writePicture(halvesPicture(1000, 1600), file(u"girada.jpg"_s), "jpeg",
-                             QImageIOHandler::TransformationRotate90));
+        QVERIFY(writePicture(halvesPicture(1000, 1600), file(u"girada.jpg"_s), "jpeg", QImageIOHandler::TransformationRotate90));
         const QImage image = decoded(preparePictureFile(file(u"girada.jpg"_s)));
         QCOMPARE(image.size(), QSize(800, 500));
         QVERIFY(looksLike(image, 400, 60, Qt::red));
@@ -144,10 +143,7 @@ private Q_SLOTS:
         QVERIFY(looksLike(image, 100, 200, Qt::red));
     }
 
-    void anEmptyCameraStillFails()
-    {
-        QVERIFY_THROWS_EXCEPTION(PictureError, preparePictureImage(QImage()));
-    }
+    void anEmptyCameraStillFails() { QVERIFY_THROWS_EXCEPTION(PictureError, preparePictureImage(QImage())); }
 };
 
 QTEST_MAIN(TestPicturePreparation)

@@ -1,5 +1,5 @@
 #include "player_fixture.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QTest>
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::hold);
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
         const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         QCoro::Task<void> first = f.player->playNewSession(0, items[0], items);
         QTRY_VERIFY(f.env.audio->hasPendingSource());
@@ -83,7 +83,7 @@ private Q_SLOTS:
         await(f.player->playNewSession(1, items[1], items)); // returns at once
         QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).isEmpty());
 
-        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::succeed);
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
         f.env.audio->completePendingSource();
         await(std::move(first));
         QCOMPARE(f.state().currentSessionId, std::optional<QString>(u"1"_s));
@@ -130,8 +130,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("expectedSession");
 
         QTest::newRow("no stream URL: stops") << 200 << QByteArray("{}") << false << std::optional<QString>();
-        QTest::newRow("server error: stops") << 500 << QByteArray(R"({"error":"x"})") << false
-                                             << std::optional<QString>();
+        QTest::newRow("server error: stops") << 500 << QByteArray(R"({"error":"x"})") << false << std::optional<QString>();
         QTest::newRow("not an http address: stops")
             << 200 << QByteArray("{\"stream_url\":\"file:///etc/passwd\"}") << false << std::optional<QString>();
         QTest::newRow("output refuses the source: next item")
@@ -149,11 +148,11 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         f.env.server.enqueue("GET", u"/sessions/stream_url/drive-bad"_s, {streamStatus, streamAnswer});
         if (sourceFails) {
-            f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::fail);
+            f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Fail);
             // Only the first source fails: the next item's is accepted.
             QObject::connect(f.player, &StateNotifierBase::stateChanged, f.player, [&f] {
                 if (f.state().currentSessionId == u"2"_s)
-                    f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::succeed);
+                    f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
             });
         }
         const auto items = QList<PlayableItem>{sessionItem(1, {{u"drive_file_id"_s, u"drive-bad"_s}}), sessionItem(2)};
@@ -170,20 +169,30 @@ private Q_SLOTS:
         PlayerFixture f;
         QVERIFY(f.ok);
         f.player->setLoopMode(LoopModeSetting::off);
-        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::fail);
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Fail);
         const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         f.play(0, items);
         QCOMPARE(f.state().currentSessionId, std::nullopt);
         QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).isEmpty());
     }
 
+    // Once its reconnection has run out (test_stream_reconnection), a broken stream moves on.
     void brokenStreamWhilePlayingIsNotACompletion()
     {
         PlayerFixture f;
         QVERIFY(f.ok);
         const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
         f.play(0, items);
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Fail);
+        QObject::connect(f.player, &StateNotifierBase::stateChanged, f.player, [&f] {
+            if (f.state().currentSessionId == u"2"_s)
+                f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
+        });
         f.env.audio->emitPlaybackFailed(u"connection reset"_s);
+        for (int second = 0; second <= 130 && f.state().currentSessionId == u"1"_s; ++second) {
+            f.env.scheduler->advance(1s);
+            QVERIFY(f.env.requestsEnded());
+        }
         QTRY_COMPARE(f.state().currentSessionId, std::optional<QString>(u"2"_s));
         QVERIFY(f.env.requestsEnded());
         QVERIFY(f.reports(1, "completed").isEmpty());
@@ -215,7 +224,7 @@ private Q_SLOTS:
         f.play(startIndex, items);
         const int completedId = startIndex + 1;
 
-        f.env.audio->emitState(AudioPlayerState::completed);
+        f.env.audio->emitState(AudioPlayerState::Completed);
         QTRY_COMPARE(f.state().currentSessionId, expectedSession);
         QTRY_COMPARE(f.reports(completedId, "completed").size(), 1);
         QCOMPARE(f.reports(completedId, "completed").constFirst(), QByteArray("{}"));
@@ -234,20 +243,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedSession");
         QTest::addColumn<QList<Milliseconds>>("expectedSeeks");
 
-        QTest::newRow("2.9 s into the second") << 1 << std::optional<Milliseconds>(2900ms) << false << u"1"_s
-                                                << QList<Milliseconds>{};
-        QTest::newRow("exactly 3 s") << 1 << std::optional<Milliseconds>(3000ms) << false << u"1"_s
-                                     << QList<Milliseconds>{};
+        QTest::newRow("2.9 s into the second")
+            << 1 << std::optional<Milliseconds>(2900ms) << false << u"1"_s << QList<Milliseconds>{};
+        QTest::newRow("exactly 3 s") << 1 << std::optional<Milliseconds>(3000ms) << false << u"1"_s << QList<Milliseconds>{};
         QTest::newRow("3.1 s restarts") << 1 << std::optional<Milliseconds>(3100ms) << false << u"2"_s
                                         << QList<Milliseconds>{0ms};
-        QTest::newRow("position unknown") << 1 << std::optional<Milliseconds>() << false << u"1"_s
-                                          << QList<Milliseconds>{};
+        QTest::newRow("position unknown") << 1 << std::optional<Milliseconds>() << false << u"1"_s << QList<Milliseconds>{};
         QTest::newRow("first item at 2 s") << 0 << std::optional<Milliseconds>(2000ms) << false << u"1"_s
                                            << QList<Milliseconds>{};
-        QTest::newRow("discover context") << 1 << std::optional<Milliseconds>(2000ms) << true << u"2"_s
-                                          << QList<Milliseconds>{};
-        QTest::newRow("discover context late") << 1 << std::optional<Milliseconds>(9000ms) << true << u"2"_s
-                                               << QList<Milliseconds>{};
+        QTest::newRow("discover context") << 1 << std::optional<Milliseconds>(2000ms) << true << u"2"_s << QList<Milliseconds>{};
+        QTest::newRow("discover context late")
+            << 1 << std::optional<Milliseconds>(9000ms) << true << u"2"_s << QList<Milliseconds>{};
     }
 
     void skipToPrevious()
@@ -284,7 +290,7 @@ private Q_SLOTS:
     {
         PlayerFixture f;
         QVERIFY(f.ok);
-        f.env.audio->emitState(AudioPlayerState::completed);
+        f.env.audio->emitState(AudioPlayerState::Completed);
         QCOMPARE(f.env.audio->stopCount(), 0);
         QCOMPARE(f.state().processingState, PlaybackPhase::completed);
     }
@@ -310,14 +316,14 @@ private Q_SLOTS:
         PlayerFixture f;
         QVERIFY(f.ok);
         f.play(0, {sessionItem(1)});
-        f.env.audio->emitState(AudioPlayerState::paused);
+        f.env.audio->emitState(AudioPlayerState::Paused);
         QVERIFY(!f.state().isPlaying);
         QCOMPARE(f.state().processingState, PlaybackPhase::ready);
         f.env.audio->emitDuration(3600000ms);
         f.env.audio->emitPosition(1234ms);
         QCOMPARE(f.state().duration, std::optional<Milliseconds>(3600000ms));
         QCOMPARE(f.state().position, 1234ms);
-        f.env.audio->emitState(AudioPlayerState::stopped);
+        f.env.audio->emitState(AudioPlayerState::Stopped);
         QCOMPARE(f.state().processingState, PlaybackPhase::idle);
     }
 

@@ -14,13 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The auth state of a user who signed in before the server went away.
-class SignedInEarlier : public AuthNotifier {
-public:
-    using AuthNotifier::AuthNotifier;
-    void markSignedIn() { setState(AuthStatus::authenticated); }
-};
-
 template<typename T>
 QString describeList(const AsyncValue<QList<T>> &value)
 {
@@ -38,14 +31,6 @@ QString describeProfile(const AsyncValue<std::optional<User>> &value)
     return value.value()->has_value() ? (*value.value())->username() : u"ninguno"_s;
 }
 
-[[nodiscard]] bool signInWithProfileAnswers(TestEnvironment &env, const QList<QByteArray> &profiles)
-{
-    env.signIn();
-    for (const QByteArray &profile : profiles)
-        env.server.answer("GET", u"/profile/me"_s, 200, profile);
-    return authSettlesAs(env, AuthStatus::authenticated);
-}
-
 } // namespace
 
 class TestProfileQueries : public QObject {
@@ -55,7 +40,7 @@ private Q_SLOTS:
     void userProfileWhileSignedOutIsNoneWithoutARequest()
     {
         TestEnvironment env;
-        QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated));
+        QVERIFY(env.authSettlesAs(AuthStatus::unauthenticated));
         const auto profile = env.container.subscribe(userProfileProvider);
         QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"ninguno"_s);
@@ -65,7 +50,8 @@ private Q_SLOTS:
     void userProfileFollowsSignOutAndInvalidation()
     {
         TestEnvironment env;
-        QVERIFY(signInWithProfileAnswers(env, {fullUser, fullUser, edited(fullUser, {{u"username"_s, "\"renombrada\""}})}));
+        QVERIFY(
+            env.startSignedIn(fullUser, {{.body = fullUser}, {.body = edited(fullUser, {{u"username"_s, "\"renombrada\""}})}}));
         const auto profile = env.container.subscribe(userProfileProvider);
         QVERIFY(waitUntilSettled(profile));
         QCOMPARE(describeProfile(profile.value()), u"dj_nocturna"_s);
@@ -81,36 +67,44 @@ private Q_SLOTS:
         QCOMPARE(env.server.requestsTo("GET", u"/profile/me"_s).size(), 3);
     }
 
-    void userProfileFailureIsNoneNotAnError_data()
+    // A server that answered badly means no profile; one out of reach is a connection failure, which
+    // the screens show as such and load again once the connection returns.
+    void userProfileFailureIsNoneUnlessTheServerIsOutOfReach_data()
     {
         QTest::addColumn<bool>("serverDown");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<FakeHttpServer::Answer>("answer");
+        QTest::addColumn<QString>("expected");
 
-        QTest::newRow("server down") << true << 200 << fullUser;
-        QTest::newRow("server error") << false << 500 << QByteArray(R"({"error":"Error interno"})");
-        QTest::newRow("malformed profile") << false << 200 << edited(fullUser, {{u"id"_s, "\"17\""}});
-        QTest::newRow("a list instead") << false << 200 << jsonArray({fullUser});
+        const QString unreachable = u"error: Exception: No se pudo conectar con el servidor."_s;
+        QTest::newRow("server down") << true << FakeHttpServer::Answer{.body = fullUser} << unreachable;
+        QTest::newRow("connection cut") << false << FakeHttpServer::Answer{.body = fullUser, .cutAt = 10} << unreachable;
+        QTest::newRow("server error") << false << FakeHttpServer::Answer{.status = 500, .body = R"({"error":"Error interno"})"}
+                                      << u"ninguno"_s;
+        QTest::newRow("not found") << false << FakeHttpServer::Answer{.status = 404, .body = R"({"error":"No encontrado"})"}
+                                   << u"ninguno"_s;
+        QTest::newRow("malformed profile") << false << FakeHttpServer::Answer{.body = edited(fullUser, {{u"id"_s, "\"17\""}})}
+                                           << u"ninguno"_s;
+        QTest::newRow("a list instead") << false << FakeHttpServer::Answer{.body = jsonArray({fullUser})} << u"ninguno"_s;
     }
 
-    void userProfileFailureIsNoneNotAnError()
+    void userProfileFailureIsNoneUnlessTheServerIsOutOfReach()
     {
         QFETCH(bool, serverDown);
-        QFETCH(int, status);
-        QFETCH(QByteArray, answer);
+        QFETCH(FakeHttpServer::Answer, answer);
+        QFETCH(QString, expected);
 
         TestEnvironment env;
         if (serverDown)
             env.baseUrl = unreachableUrl();
-        env.server.answer("GET", u"/profile/me"_s, status, answer);
+        env.server.enqueue("GET", u"/profile/me"_s, answer);
         env.container.overrideWith(authStateProvider,
                                    [](Container &container) { return std::make_unique<SignedInEarlier>(container); });
-        QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated)); // no stored token: nothing was asked
+        QVERIFY(env.authSettlesAs(AuthStatus::unauthenticated)); // no stored token: nothing was asked
         static_cast<SignedInEarlier &>(env.container.read(authStateProvider)).markSignedIn();
 
         const auto profile = env.container.subscribe(userProfileProvider);
         QVERIFY(waitUntilSettled(profile));
-        QCOMPARE(describeProfile(profile.value()), u"ninguno"_s);
+        QCOMPARE(describeProfile(profile.value()), expected);
         QCOMPARE(env.server.requests().size(), serverDown ? 0 : 1);
     }
 
@@ -159,7 +153,7 @@ private Q_SLOTS:
     void collectiveMembersRefetchOnInvalidation()
     {
         TestEnvironment env;
-        env.server.answer("GET", u"/collectives/3/members"_s, 200, jsonArray({fullUser}));
+        env.server.answer("GET", u"/collectives/3/members"_s, 200, jsonArray({fullMember}));
         env.server.answer("GET", u"/collectives/3/members"_s, 200, "[]");
         const auto members = env.container.subscribe(collectiveMembersProvider, qint64(3));
         QVERIFY(waitUntilSettled(members));
@@ -176,7 +170,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("GET", u"/achievements"_s, 200, jsonArray({fullAchievement}));
         env.server.answer("GET", u"/achievements/my-unlocked"_s, 200, jsonArray({fullAchievement}));
-        QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated));
+        QVERIFY(env.authSettlesAs(AuthStatus::unauthenticated));
 
         const auto all = env.container.subscribe(allAchievementsProvider);
         const auto unlocked = env.container.subscribe(unlockedAchievementsProvider);
@@ -191,7 +185,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.server.answer("GET", u"/achievements/my-unlocked"_s, 200, jsonArray({fullAchievement}));
-        QVERIFY(signInWithProfileAnswers(env, {fullUser}));
+        QVERIFY(env.startSignedIn(fullUser));
         const auto unlocked = env.container.subscribe(unlockedAchievementsProvider);
         QVERIFY(waitUntilSettled(unlocked));
         QCOMPARE(describeList(unlocked.value()), u"1 elementos"_s);

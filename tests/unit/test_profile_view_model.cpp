@@ -20,8 +20,6 @@ using namespace sonovela::testing;
 
 namespace {
 
-using Members = QList<std::pair<QString, QByteArray>>;
-
 const QString ownSessionsPath = u"/profile/me/dj/my-sessions"_s;
 const QString syncPath = u"/profile/me/dj/sync-sessions"_s;
 
@@ -37,14 +35,9 @@ class TestProfileViewModel : public QObject {
     // Signs in with `user` as the server's profile and shows it; `later` answers the profile's refetches.
     void show(const QByteArray &user, const QList<FakeHttpServer::Answer> &later = {})
     {
-        env->signIn();
-        // One for the sign-in check, one for the screen.
-        env->server.answer("GET", u"/profile/me"_s, 200, user);
-        env->server.answer("GET", u"/profile/me"_s, 200, user);
-        for (const FakeHttpServer::Answer &answer : later)
-            env->server.enqueue("GET", u"/profile/me"_s, answer);
         env->server.answer("GET", ownSessionsPath, 200, "[]");
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        // One for the sign-in check, one for the screen, then the later ones.
+        QVERIFY(env->startSignedIn(user, QList<FakeHttpServer::Answer>{{.body = user}} + later));
         messages = std::make_unique<QSignalSpy>(&env->container.read(messengerProvider), &Messenger::messageRequested);
         profile = std::make_unique<ProfileViewModel>();
         profile->attach(env->container);
@@ -127,16 +120,16 @@ private Q_SLOTS:
 
     void emptyOptionalsShowAsAbsentOnes_data()
     {
-        QTest::addColumn<Members>("members");
+        QTest::addColumn<JsonMembers>("members");
         QTest::newRow("empty bio, empty links, empty picture")
-            << Members{{u"bio"_s, "\"\""}, {u"social_links"_s, "{}"}, {u"profile_picture_url"_s, "\"\""}};
+            << JsonMembers{{u"bio"_s, "\"\""}, {u"social_links"_s, "{}"}, {u"profile_picture_url"_s, "\"\""}};
         QTest::newRow("null bio, null links, null picture")
-            << Members{{u"bio"_s, "null"}, {u"social_links"_s, "null"}, {u"profile_picture_url"_s, "null"}};
+            << JsonMembers{{u"bio"_s, "null"}, {u"social_links"_s, "null"}, {u"profile_picture_url"_s, "null"}};
     }
 
     void emptyOptionalsShowAsAbsentOnes()
     {
-        QFETCH(Members, members);
+        QFETCH(JsonMembers, members);
         show(edited(fullUser, members));
         QVERIFY(profile->bio().isEmpty());
         QCOMPARE(profile->socialLinks()->rowCount(), 0);
@@ -183,18 +176,14 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        env->signIn();
-        env->server.answer("GET", u"/profile/me"_s, 200, fullUser);
-        env->server.answer("GET", u"/profile/me"_s, status, answer);
-        QVERIFY(authSettlesAs(*env, AuthStatus::authenticated));
+        QVERIFY(env->startSignedIn(fullUser, {{.status = status, .body = answer}}));
         profile = std::make_unique<ProfileViewModel>();
         QCOMPARE(profile->status(), ListStatus::Loading);
         profile->attach(env->container);
         QCOMPARE(profile->status(), ListStatus::Loading);
         QVERIFY(!profile->canEdit());
         QTRY_COMPARE(profile->status(), ListStatus::Empty);
-        QCOMPARE(profile->statusText(),
-                 u"No se pudieron cargar los datos del perfil. Intenta iniciar sesión de nuevo."_s);
+        QCOMPARE(profile->statusText(), u"No se pudieron cargar los datos del perfil. Intenta iniciar sesión de nuevo."_s);
         QVERIFY(!profile->canEdit());
         profile->edit();
         QCOMPARE(env->server.requests().size(), 2);
@@ -327,10 +316,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("launches");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("no scheme") << QByteArray("instagram.com/nocturna") << true << true
-                                   << u"https://instagram.com/nocturna"_s << QString();
-        QTest::newRow("scheme in capitals") << QByteArray("HTTP://Example.org/a") << true << true
-                                            << u"http://example.org/a"_s << QString();
+        QTest::newRow("no scheme") << QByteArray("instagram.com/nocturna") << true << true << u"https://instagram.com/nocturna"_s
+                                   << QString();
+        QTest::newRow("scheme in capitals") << QByteArray("HTTP://Example.org/a") << true << true << u"http://example.org/a"_s
+                                            << QString();
         QTest::newRow("cannot be opened") << QByteArray("nocturna.example") << false << false << QString()
                                           << u"No se pudo abrir el enlace: No se pudo abrir https://nocturna.example"_s;
         QTest::newRow("opening fails") << QByteArray("https://nocturna.example/x") << true << false

@@ -1,6 +1,7 @@
 #include "models/achievement.h"
 #include "models/anonymized_session.h"
 #include "models/collective.h"
+#include "models/collective_member.h"
 #include "models/detailed_session.h"
 #include "json_printing.h"
 #include "models/json_parser.h"
@@ -162,11 +163,53 @@ private Q_SLOTS:
         addRejection("average_dj_rating as text", u"average_dj_rating"_s, "\"4.5\"", ExpectedJson::Number);
         addRejection("social_links as list", u"social_links"_s, "[\"https://x.example\"]", ExpectedJson::Object);
         addRejection("collective as text", u"collective"_s, "\"Colectivo Sur\"", ExpectedJson::Object);
-        addRejection("collective with a text id", u"collective"_s, R"({"id": "3"})", ExpectedJson::Integer,
-                     u"collective.id"_s);
+        addRejection("collective with a text id", u"collective"_s, R"({"id": "3"})", ExpectedJson::Integer, u"collective.id"_s);
     }
 
     void userRejects() { verifyRejection<User>(fullUser); }
+
+    // The member list's own record, and a whole user record as a member list may still carry: each
+    // gives the three fields the list shows.
+    void memberReadsTheListsFields_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("member list record") << fullMember;
+        QTest::newRow("whole user record") << fullUser;
+    }
+
+    void memberReadsTheListsFields()
+    {
+        QFETCH(QByteArray, json);
+        const CollectiveMember member = CollectiveMember::fromJson(parseObject(json));
+        QCOMPARE(member.id(), 17);
+        QCOMPARE(member.username(), u"dj_nocturna"_s);
+        QCOMPARE(member.profilePictureUrl(), u"https://cdn.example.com/p/17.jpg"_s);
+    }
+
+    void memberWithoutPicture_data()
+    {
+        QTest::addColumn<QByteArray>("literal");
+        QTest::newRow("absent") << absent;
+        QTest::newRow("null") << QByteArray("null");
+    }
+
+    void memberWithoutPicture()
+    {
+        QFETCH(QByteArray, literal);
+        const JsonObject json = with(parseObject(fullMember), u"profile_picture_url"_s, literal);
+        QCOMPARE(CollectiveMember::fromJson(json).profilePictureUrl(), std::nullopt);
+    }
+
+    void memberRejects_data()
+    {
+        addRejectionColumns();
+        addRejection("id absent", u"id"_s, absent, ExpectedJson::Integer);
+        addRejection("id as text", u"id"_s, "\"17\"", ExpectedJson::Integer);
+        addRejection("username null", u"username"_s, "null", ExpectedJson::Text);
+        addRejection("picture as number", u"profile_picture_url"_s, "17", ExpectedJson::Text);
+    }
+
+    void memberRejects() { verifyRejection<CollectiveMember>(fullMember); }
 
     void collectiveReadsEveryMember()
     {
@@ -182,8 +225,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("empty object") << QByteArray("{}");
-        QTest::newRow("every member null")
-            << QByteArray(R"({"id": null, "name": null, "imageUrl": null, "bio": null, "creatorUserId": null})");
+        QTest::newRow("every member null") << QByteArray(
+            R"({"id": null, "name": null, "imageUrl": null, "bio": null, "creatorUserId": null})");
     }
 
     void collectiveDefaults()
@@ -414,11 +457,9 @@ private Q_SLOTS:
     void achievementDefaults_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("optional members absent")
-            << QByteArray(R"({"id": 1, "name": "n", "description": "d", "rarity": "plata",
+        QTest::newRow("optional members absent") << QByteArray(R"({"id": 1, "name": "n", "description": "d", "rarity": "plata",
                               "achievement_type": "dj", "unlock_percentage": 50, "is_implemented": false})");
-        QTest::newRow("optional members null")
-            << QByteArray(R"({"id": 1, "name": "n", "description": "d", "rarity": "plata",
+        QTest::newRow("optional members null") << QByteArray(R"({"id": 1, "name": "n", "description": "d", "rarity": "plata",
                               "achievement_type": "dj", "unlock_percentage": 50, "is_implemented": false,
                               "icon_url": null, "unlocked_at": null})");
     }
@@ -445,8 +486,7 @@ private Q_SLOTS:
         addRejection("unlock_percentage as text", u"unlock_percentage"_s, "\"50\"", ExpectedJson::Number);
         addRejection("is_implemented as text", u"is_implemented"_s, "\"true\"", ExpectedJson::Boolean);
         addRejection("unlocked_at not a date", u"unlocked_at"_s, "\"ayer\"", ExpectedJson::DateTime);
-        addRejection("unlocked_at impossible date", u"unlocked_at"_s, "\"2024-02-30T10:00:00Z\"",
-                     ExpectedJson::DateTime);
+        addRejection("unlocked_at impossible date", u"unlocked_at"_s, "\"2024-02-30T10:00:00Z\"", ExpectedJson::DateTime);
         addRejection("unlocked_at as number", u"unlocked_at"_s, "1714588200", ExpectedJson::DateTime);
     }
 
@@ -497,11 +537,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("literal");
         QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("UTC") << QByteArray("\"2024-05-01T18:30:00Z\"")
-                             << QDateTime(QDate(2024, 5, 1), QTime(18, 30), Qt::UTC);
+        QTest::newRow("UTC") << QByteArray("\"2024-05-01T18:30:00Z\"") << QDateTime(QDate(2024, 5, 1), QTime(18, 30), Qt::UTC);
         QTest::newRow("offset and microseconds")
-            << QByteArray("\"2024-05-01T18:30:00.123456+02:00\"")
-            << QDateTime(QDate(2024, 5, 1), QTime(16, 30, 0, 123), Qt::UTC);
+            << QByteArray("\"2024-05-01T18:30:00.123456+02:00\"") << QDateTime(QDate(2024, 5, 1), QTime(16, 30, 0, 123), Qt::UTC);
         QTest::newRow("no zone is local time")
             << QByteArray("\"2024-05-01T18:30:00\"") << QDateTime(QDate(2024, 5, 1), QTime(18, 30));
     }
@@ -528,12 +566,12 @@ private Q_SLOTS:
         QTest::newRow("negative") << QByteArray("-3") << Integer(-3) << Number(-3.0);
         QTest::newRow("beyond double precision")
             << QByteArray("9007199254740993") << Integer(9007199254740993) << Number(9007199254740992.0);
-        QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807")
-                                        << Integer(std::numeric_limits<qint64>::max()) << Number(9223372036854775807.0);
-        QTest::newRow("smallest 64-bit") << QByteArray("-9223372036854775808")
-                                         << Integer(std::numeric_limits<qint64>::min()) << Number(-9223372036854775808.0);
-        QTest::newRow("2^63 is beyond 64 bits") << QByteArray("9223372036854775808") << Integer()
-                                                << Number(9223372036854775808.0);
+        QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807") << Integer(std::numeric_limits<qint64>::max())
+                                        << Number(9223372036854775807.0);
+        QTest::newRow("smallest 64-bit") << QByteArray("-9223372036854775808") << Integer(std::numeric_limits<qint64>::min())
+                                         << Number(-9223372036854775808.0);
+        QTest::newRow("2^63 is beyond 64 bits")
+            << QByteArray("9223372036854775808") << Integer() << Number(9223372036854775808.0);
         QTest::newRow("whole value written with a fraction") << QByteArray("3.0") << Integer() << Number(3.0);
         QTest::newRow("whole value written with an exponent") << QByteArray("3e0") << Integer() << Number(3.0);
         QTest::newRow("exponent only") << QByteArray("1e2") << Integer() << Number(100.0);
@@ -575,8 +613,7 @@ private Q_SLOTS:
         const JsonObject second = with(valid, u"id"_s, "43");
         QTest::newRow("empty") << JsonArray() << QList<qint64>() << QString();
         QTest::newRow("two sessions in order") << JsonArray{valid, second} << QList<qint64>{42, 43} << QString();
-        QTest::newRow("an element that is not an object")
-            << JsonArray{valid, 5} << QList<qint64>() << u"[1]"_s;
+        QTest::newRow("an element that is not an object") << JsonArray{valid, 5} << QList<qint64>() << u"[1]"_s;
         QTest::newRow("a null element") << JsonArray{valid, nullptr} << QList<qint64>() << u"[1]"_s;
         QTest::newRow("one malformed record fails them all")
             << JsonArray{valid, with(valid, u"dj_id"_s, "null"), second} << QList<qint64>() << u"[1].dj_id"_s;

@@ -75,8 +75,9 @@ private Q_SLOTS:
                                                   u"Introduce una contraseña"_s, u"Confirma tu contraseña"_s};
         QTest::newRow("user name blanks") << QStringList{u"   "_s, u"ana@example.com"_s, u"secreto"_s, u"secreto"_s}
                                           << QStringList{u"Introduce un nombre de usuario"_s, ok, ok, ok};
-        QTest::newRow("user name short after trimming") << QStringList{u" ab "_s, u"ana@example.com"_s, u"secreto"_s, u"secreto"_s}
-                                                        << QStringList{u"Mínimo 3 caracteres"_s, ok, ok, ok};
+        QTest::newRow("user name short after trimming")
+            << QStringList{u" ab "_s, u"ana@example.com"_s, u"secreto"_s, u"secreto"_s}
+            << QStringList{u"Mínimo 3 caracteres"_s, ok, ok, ok};
         QTest::newRow("email without @") << QStringList{u"ana"_s, u"ana.example.com"_s, u"secreto"_s, u"secreto"_s}
                                          << QStringList{ok, u"Email no válido"_s, ok, ok};
         QTest::newRow("email without dot") << QStringList{u"ana"_s, u"ana@example"_s, u"secreto"_s, u"secreto"_s}
@@ -85,8 +86,8 @@ private Q_SLOTS:
                                          << QStringList{ok, ok, u"Introduce una contraseña"_s, ok};
         QTest::newRow("password of five") << QStringList{u"ana"_s, u"ana@example.com"_s, u"12345"_s, u"12345"_s}
                                           << QStringList{ok, ok, u"Mínimo 6 caracteres"_s, ok};
-        QTest::newRow("confirmation differing only by blanks") << QStringList{u"ana"_s, u"ana@example.com"_s, u" 123456 "_s, u"123456"_s}
-                                                        << QStringList{ok, ok, ok, ok};
+        QTest::newRow("confirmation differing only by blanks")
+            << QStringList{u"ana"_s, u"ana@example.com"_s, u" 123456 "_s, u"123456"_s} << QStringList{ok, ok, ok, ok};
         QTest::newRow("confirmation of blanks is not empty") << QStringList{u"ana"_s, u"ana@example.com"_s, u"secreto"_s, u"  "_s}
                                                              << QStringList{ok, ok, ok, u"Las contraseñas no coinciden"_s};
         QTest::newRow("confirmation differs") << QStringList{u"ana"_s, u"ana@example.com"_s, u"secreto"_s, u"secreta"_s}
@@ -156,7 +157,7 @@ private Q_SLOTS:
         viewModel->submit();
         QTRY_COMPARE(env->server.requestsTo("POST", u"/auth/register"_s).size(), 1);
         viewModel->submit();
-        viewModel->backToLogin();
+        viewModel->close();
         QCOMPARE(pops->count(), 0);
 
         env->server.release();

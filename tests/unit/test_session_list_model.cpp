@@ -51,16 +51,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::newRow("same list") << QStringList{u"1"_s, u"2"_s, u"3"_s} << QStringList{u"1"_s, u"2"_s, u"3"_s};
-        QTest::newRow("one leaves from the middle") << QStringList{u"1"_s, u"2"_s, u"3"_s}
-                                                    << QStringList{u"1"_s, u"3"_s};
-        QTest::newRow("first and last leave") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}
-                                              << QStringList{u"2"_s, u"3"_s};
-        QTest::newRow("new ones arrive around") << QStringList{u"2"_s, u"3"_s}
-                                                << QStringList{u"1"_s, u"2"_s, u"5"_s, u"6"_s, u"3"_s, u"7"_s};
-        QTest::newRow("reversed") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}
-                                  << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s};
-        QTest::newRow("leave, arrive and move at once") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}
-                                                        << QStringList{u"5"_s, u"8"_s, u"2"_s, u"9"_s, u"1"_s};
+        QTest::newRow("one leaves from the middle") << QStringList{u"1"_s, u"2"_s, u"3"_s} << QStringList{u"1"_s, u"3"_s};
+        QTest::newRow("first and last leave") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s} << QStringList{u"2"_s, u"3"_s};
+        QTest::newRow("new ones arrive around")
+            << QStringList{u"2"_s, u"3"_s} << QStringList{u"1"_s, u"2"_s, u"5"_s, u"6"_s, u"3"_s, u"7"_s};
+        QTest::newRow("reversed") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s} << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s};
+        QTest::newRow("leave, arrive and move at once")
+            << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s} << QStringList{u"5"_s, u"8"_s, u"2"_s, u"9"_s, u"1"_s};
     }
 
     void aNewListKeepsTheRowsOfTheSessionsThatStay()

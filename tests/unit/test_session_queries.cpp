@@ -53,14 +53,6 @@ QByteArray twoDetailed()
     return jsonArray({fullDetailedSession, edited(fullDetailedSession, {{u"id"_s, "43"}})});
 }
 
-// Signed in; the start-up check and every later profile request get `profile`.
-[[nodiscard]] bool signInWithProfile(TestEnvironment &env, const QByteArray &profile = djProfile())
-{
-    env.signIn();
-    env.server.answer("GET", u"/profile/me"_s, 200, profile);
-    return authSettlesAs(env, AuthStatus::authenticated);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(ListProbe)
@@ -77,13 +69,11 @@ class TestSessionQueries : public QObject {
 
     static void addListRows()
     {
-        const QByteArray twoAnonymized =
-            jsonArray({fullAnonymizedSession, edited(fullAnonymizedSession, {{u"id"_s, "43"}})});
+        const QByteArray twoAnonymized = jsonArray({fullAnonymizedSession, edited(fullAnonymizedSession, {{u"id"_s, "43"}})});
         QTest::newRow("discovery") << probe(discoverySessionsProvider) << u"/sessions"_s << twoAnonymized;
-        QTest::newRow("pending rating") << probe(pendingRatingSessionsProvider)
-                                        << u"/users/me/sessions/pending-rating"_s << twoAnonymized;
-        QTest::newRow("discovered") << probe(discoveredSessionsProvider) << u"/users/me/sessions/discovered"_s
-                                    << twoDetailed();
+        QTest::newRow("pending rating") << probe(pendingRatingSessionsProvider) << u"/users/me/sessions/pending-rating"_s
+                                        << twoAnonymized;
+        QTest::newRow("discovered") << probe(discoveredSessionsProvider) << u"/users/me/sessions/discovered"_s << twoDetailed();
         QTest::newRow("started") << probe(startedSessionsProvider) << u"/users/me/sessions/started"_s
                                  << jsonArray({fullStartedSession, edited(fullStartedSession, {{u"id"_s, "43"}})});
     }
@@ -104,7 +94,7 @@ private Q_SLOTS:
 
         TestEnvironment env;
         env.server.answer("GET", path, 200, answer);
-        QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated));
+        QVERIFY(env.authSettlesAs(AuthStatus::unauthenticated));
         QCOMPARE(probe(env.container), u"0 sesiones"_s);
         QCOMPARE(env.server.requests().size(), 0);
     }
@@ -124,7 +114,7 @@ private Q_SLOTS:
 
         TestEnvironment env;
         env.server.answer("GET", path, 200, answer);
-        QVERIFY(signInWithProfile(env));
+        QVERIFY(env.startSignedIn(djProfile()));
         QCOMPARE(probe(env.container), u"2 sesiones"_s);
         QCOMPARE(env.server.requestsTo("GET", path).size(), 1);
     }
@@ -133,7 +123,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         env.server.answer("GET", u"/sessions/top10"_s, 200, twoDetailed());
-        QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated));
+        QVERIFY(env.authSettlesAs(AuthStatus::unauthenticated));
         QCOMPARE(probe(top10SessionsProvider)(env.container), u"2 sesiones"_s);
     }
 
@@ -142,7 +132,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("GET", u"/sessions"_s, 200, jsonArray({fullAnonymizedSession}));
         env.server.answer("POST", u"/auth/login"_s, 200, R"({"access_token":"a-1","refresh_token":"r-1"})");
-        QVERIFY(authSettlesAs(env, AuthStatus::unauthenticated));
+        QVERIFY(env.authSettlesAs(AuthStatus::unauthenticated));
         const auto discovery = env.container.subscribe(discoverySessionsProvider);
         QCOMPARE(describe(discovery.value()), u"0 sesiones"_s);
 
@@ -158,13 +148,9 @@ private Q_SLOTS:
     void ownDjSessionsWaitForTheProfile()
     {
         TestEnvironment env;
-        env.signIn();
-        env.server.answer("GET", u"/profile/me"_s, 200, djProfile()); // the start-up check
-        FakeHttpServer::Answer heldProfile{200, djProfile()};
-        heldProfile.held = true;
-        env.server.enqueue("GET", u"/profile/me"_s, heldProfile);
         env.server.answer("GET", ownSessionsPath, 200, twoDetailed());
-        QVERIFY(authSettlesAs(env, AuthStatus::authenticated));
+        // The start-up check is answered; the profile asked for next waits until released.
+        QVERIFY(env.startSignedIn(djProfile(), {{.status = 200, .body = djProfile(), .held = true}}));
 
         const auto ownSessions = env.container.subscribe(myOwnDjSessionsProvider);
         QTRY_COMPARE(env.server.requestsTo("GET", u"/profile/me"_s).size(), 2);
@@ -191,11 +177,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, profile);
 
         TestEnvironment env;
-        env.signIn();
-        env.server.answer("GET", u"/profile/me"_s, 200, djProfile()); // the start-up check
-        env.server.answer("GET", u"/profile/me"_s, status, profile);
         env.server.answer("GET", ownSessionsPath, 200, twoDetailed());
-        QVERIFY(authSettlesAs(env, AuthStatus::authenticated));
+        // The start-up check gets a DJ's profile, the profile asked for next the one under test.
+        QVERIFY(env.startSignedIn(djProfile(), {{.status = status, .body = profile}}));
 
         const auto ownSessions = env.container.subscribe(myOwnDjSessionsProvider);
         const auto userProfile = env.container.subscribe(userProfileProvider);
@@ -209,7 +193,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.server.answer("GET", u"/users/me/sessions/pending-rating"_s, 200, jsonArray({fullAnonymizedSession}));
         env.server.answer("GET", u"/users/me/sessions/pending-rating"_s, 200, "[]");
-        QVERIFY(signInWithProfile(env));
+        QVERIFY(env.startSignedIn(djProfile()));
         const auto pending = env.container.subscribe(pendingRatingSessionsProvider);
         QTRY_COMPARE(describe(pending.value()), u"1 sesiones"_s);
 

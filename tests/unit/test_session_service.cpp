@@ -91,62 +91,64 @@ private Q_SLOTS:
             QTest::newRow(row) << operation << QByteArray("GET") << path << path << QByteArray() << answer << result;
         };
 
-        get("discovery", listOperation(&SessionService::getDiscoverySessions), u"/sessions"_s, anonymized,
-            twoAnonymized);
-        get("pending rating", listOperation(&SessionService::getPendingRatingSessions),
-            u"/users/me/sessions/pending-rating"_s, anonymized, twoAnonymized);
-        get("discovered", listOperation(&SessionService::getDiscoveredSessions), u"/users/me/sessions/discovered"_s,
-            detailed, twoDetailed);
+        get("discovery", listOperation(&SessionService::getDiscoverySessions), u"/sessions"_s, anonymized, twoAnonymized);
+        get("pending rating", listOperation(&SessionService::getPendingRatingSessions), u"/users/me/sessions/pending-rating"_s,
+            anonymized, twoAnonymized);
+        get("discovered", listOperation(&SessionService::getDiscoveredSessions), u"/users/me/sessions/discovered"_s, detailed,
+            twoDetailed);
         get("top 10", listOperation(&SessionService::getTop10Sessions), u"/sessions/top10"_s, detailed, twoDetailed);
-        get("own DJ sessions", listOperation(&SessionService::getMyOwnDjSessions), u"/profile/me/dj/my-sessions"_s,
-            detailed, twoDetailed);
+        get("own DJ sessions", listOperation(&SessionService::getMyOwnDjSessions), u"/profile/me/dj/my-sessions"_s, detailed,
+            twoDetailed);
         get("started", listOperation(&SessionService::getStartedSessions), u"/users/me/sessions/started"_s,
             jsonArray({fullStartedSession}), u"empezadas: 42 02:05"_s);
-        get("details", [](SessionService &s) { return described(s.getSessionDetails(u"42"_s), describeSession); },
+        get(
+            "details", [](SessionService &s) { return described(s.getSessionDetails(u"42"_s), describeSession); },
             u"/sessions/42/details"_s, fullDetailedSession, oneDetailed);
-        get("stream URL", [](SessionService &s) { return described(s.getStreamUrl(u"1AbC-xyz"_s), describeStreamUrl); },
+        get(
+            "stream URL", [](SessionService &s) { return described(s.getStreamUrl(u"1AbC-xyz"_s), describeStreamUrl); },
             u"/sessions/stream_url/1AbC-xyz"_s, "{\"stream_url\":\"https://audio.example/42.mp3\"}",
             u"https://audio.example/42.mp3"_s);
-        get("stream URL absent", [](SessionService &s) { return described(s.getStreamUrl(u"1AbC"_s), describeStreamUrl); },
+        get(
+            "stream URL absent", [](SessionService &s) { return described(s.getStreamUrl(u"1AbC"_s), describeStreamUrl); },
             u"/sessions/stream_url/1AbC"_s, R"({"expires_in":60})", u"ninguna"_s);
-        get("stream URL null", [](SessionService &s) { return described(s.getStreamUrl(u"1AbC"_s), describeStreamUrl); },
+        get(
+            "stream URL null", [](SessionService &s) { return described(s.getStreamUrl(u"1AbC"_s), describeStreamUrl); },
             u"/sessions/stream_url/1AbC"_s, R"({"stream_url":null})", u"ninguna"_s);
 
         QTest::newRow("drive file id is one path segment")
             << Operation([](SessionService &s) { return described(s.getStreamUrl(u"a/b c?d"_s), describeStreamUrl); })
-            << QByteArray("GET") << u"/sessions/stream_url/a/b c?d"_s << u"/sessions/stream_url/a%2Fb%20c%3Fd"_s
-            << QByteArray() << QByteArray("{\"stream_url\":\"https://audio.example/x\"}")
-            << u"https://audio.example/x"_s;
+            << QByteArray("GET") << u"/sessions/stream_url/a/b c?d"_s << u"/sessions/stream_url/a%2Fb%20c%3Fd"_s << QByteArray()
+            << QByteArray("{\"stream_url\":\"https://audio.example/x\"}") << u"https://audio.example/x"_s;
         QTest::newRow("session id is one path segment")
             << Operation([](SessionService &s) { return described(s.getSessionDetails(u"4/2"_s), describeSession); })
             << QByteArray("GET") << u"/sessions/4/2/details"_s << u"/sessions/4%2F2/details"_s << QByteArray()
             << fullDetailedSession << oneDetailed;
-        QTest::newRow("vote")
-            << Operation([](SessionService &s) { return described(s.voteForSession(u"42"_s, 7), describeObject); })
-            << QByteArray("POST") << u"/sessions/42/vote"_s << u"/sessions/42/vote"_s << QByteArray(R"({"stars":7})")
-            << QByteArray(R"({"message":"Voto registrado","new_average":7.5})")
-            << uR"({"message":"Voto registrado","new_average":7.5})"_s;
-        QTest::newRow("genre")
-            << Operation([](SessionService &s) {
-                   return described(s.updateSessionGenre(u"42"_s, u"Techno / Minimal"_s), describeSession);
-               })
-            << QByteArray("PATCH") << u"/sessions/42"_s << u"/sessions/42"_s
-            << QByteArray(R"({"genre":"Techno / Minimal"})")
-            << QByteArray(R"({"message":"ok","session":)" + fullDetailedSession + '}') << oneDetailed;
-        QTest::newRow("interaction report")
-            << Operation([](SessionService &s) {
-                   return describedDone(s.recordSessionInteraction(u"42"_s, u"started_listening"_s));
-               })
-            << QByteArray("POST") << u"/users/me/sessions/42/interaction"_s << u"/users/me/sessions/42/interaction"_s
-            << QByteArray(R"({"interaction_type":"started_listening"})") << QByteArray("{}") << u"hecho"_s;
-        QTest::newRow("progress report")
-            << Operation([](SessionService &s) { return describedDone(s.updateSessionProgress(u"42"_s, 125000)); })
-            << QByteArray("POST") << u"/users/me/sessions/42/progress"_s << u"/users/me/sessions/42/progress"_s
-            << QByteArray(R"({"progress_ms":125000})") << QByteArray("{}") << u"hecho"_s;
-        QTest::newRow("completion report")
-            << Operation([](SessionService &s) { return describedDone(s.markSessionAsCompleted(u"42"_s)); })
-            << QByteArray("POST") << u"/users/me/sessions/42/completed"_s << u"/users/me/sessions/42/completed"_s
-            << QByteArray("{}") << QByteArray() << u"hecho"_s;
+        QTest::newRow("vote") << Operation(
+            [](SessionService &s) { return described(s.voteForSession(u"42"_s, 7), describeObject); })
+                              << QByteArray("POST") << u"/sessions/42/vote"_s << u"/sessions/42/vote"_s
+                              << QByteArray(R"({"stars":7})") << QByteArray(R"({"message":"Voto registrado","new_average":7.5})")
+                              << uR"({"message":"Voto registrado","new_average":7.5})"_s;
+        QTest::newRow("genre") << Operation([](SessionService &s) {
+            return described(s.updateSessionGenre(u"42"_s, u"Techno / Minimal"_s), describeSession);
+        }) << QByteArray("PATCH")
+                               << u"/sessions/42"_s << u"/sessions/42"_s << QByteArray(R"({"genre":"Techno / Minimal"})")
+                               << QByteArray(R"({"message":"ok","session":)" + fullDetailedSession + '}') << oneDetailed;
+        QTest::newRow("interaction report") << Operation([](SessionService &s) {
+            return describedDone(s.recordSessionInteraction(u"42"_s, u"started_listening"_s));
+        }) << QByteArray("POST") << u"/users/me/sessions/42/interaction"_s
+                                            << u"/users/me/sessions/42/interaction"_s
+                                            << QByteArray(R"({"interaction_type":"started_listening"})") << QByteArray("{}")
+                                            << u"hecho"_s;
+        QTest::newRow("progress report") << Operation([](SessionService &s) {
+            return describedDone(s.updateSessionProgress(u"42"_s, 125000));
+        }) << QByteArray("POST") << u"/users/me/sessions/42/progress"_s
+                                         << u"/users/me/sessions/42/progress"_s << QByteArray(R"({"progress_ms":125000})")
+                                         << QByteArray("{}") << u"hecho"_s;
+        QTest::newRow("completion report") << Operation([](SessionService &s) {
+            return describedDone(s.markSessionAsCompleted(u"42"_s));
+        }) << QByteArray("POST") << u"/users/me/sessions/42/completed"_s
+                                           << u"/users/me/sessions/42/completed"_s << QByteArray("{}") << QByteArray()
+                                           << u"hecho"_s;
     }
 
     void operationSendsItsRequestAndMapsTheAnswer()
@@ -190,9 +192,8 @@ private Q_SLOTS:
         QTest::newRow("bare object") << fullDetailedSession << listFormatFailure;
         QTest::newRow("bare text") << QByteArray(R"("sesiones")") << listFormatFailure;
         QTest::newRow("no content") << QByteArray() << listFormatFailure;
-        QTest::newRow("element not an object")
-            << jsonArray({fullDetailedSession, "5"})
-            << u"Dato inesperado en \"[1]\": se esperaba un objeto, pero es el número 5."_s;
+        QTest::newRow("element not an object") << jsonArray({fullDetailedSession, "5"})
+                                               << u"Dato inesperado en \"[1]\": se esperaba un objeto, pero es el número 5."_s;
         QTest::newRow("one bad element fails the list")
             << jsonArray({fullDetailedSession, noDj})
             << u"Dato inesperado en \"[1].dj_id\": se esperaba un entero, pero es null."_s;
@@ -227,9 +228,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("failure");
 
-        const Operation details = [](SessionService &s) {
-            return described(s.getSessionDetails(u"42"_s), describeSession);
-        };
+        const Operation details = [](SessionService &s) { return described(s.getSessionDetails(u"42"_s), describeSession); };
         const Operation vote = [](SessionService &s) { return described(s.voteForSession(u"42"_s, 7), describeObject); };
         const Operation genre = [](SessionService &s) {
             return described(s.updateSessionGenre(u"42"_s, u"House"_s), describeSession);
@@ -243,25 +242,22 @@ private Q_SLOTS:
         QTest::newRow("list refused by the server")
             << listOperation(&SessionService::getDiscoverySessions) << QByteArray("GET") << u"/sessions"_s << 500
             << QByteArray(R"({"msg":"Error interno"})") << u"Exception: Error interno"_s;
-        QTest::newRow("details as a list")
-            << details << QByteArray("GET") << u"/sessions/42/details"_s << 200 << jsonArray({fullDetailedSession})
-            << u"Dato inesperado en la respuesta: se esperaba un objeto, pero es una lista."_s;
+        QTest::newRow("details as a list") << details << QByteArray("GET") << u"/sessions/42/details"_s << 200
+                                           << jsonArray({fullDetailedSession})
+                                           << u"Dato inesperado en la respuesta: se esperaba un objeto, pero es una lista."_s;
         QTest::newRow("details without a title")
             << details << QByteArray("GET") << u"/sessions/42/details"_s << 200 << badSession
             << u"Dato inesperado en \"title\": se esperaba un texto, pero no está presente."_s;
-        QTest::newRow("vote without content")
-            << vote << QByteArray("POST") << u"/sessions/42/vote"_s << 204 << QByteArray()
-            << u"Dato inesperado en la respuesta: se esperaba un objeto, pero es null."_s;
+        QTest::newRow("vote without content") << vote << QByteArray("POST") << u"/sessions/42/vote"_s << 204 << QByteArray()
+                                              << u"Dato inesperado en la respuesta: se esperaba un objeto, pero es null."_s;
         QTest::newRow("genre answer without session")
             << genre << QByteArray("PATCH") << u"/sessions/42"_s << 200 << QByteArray(R"({"message":"ok"})")
             << u"Dato inesperado en \"session\": se esperaba un objeto, pero no está presente."_s;
         QTest::newRow("genre answer with a bad session")
-            << genre << QByteArray("PATCH") << u"/sessions/42"_s << 200
-            << QByteArray(R"({"session":)" + badSession + '}')
+            << genre << QByteArray("PATCH") << u"/sessions/42"_s << 200 << QByteArray(R"({"session":)" + badSession + '}')
             << u"Dato inesperado en \"session.title\": se esperaba un texto, pero no está presente."_s;
         QTest::newRow("stream URL not a text")
-            << streamUrl << QByteArray("GET") << u"/sessions/stream_url/f1"_s << 200
-            << QByteArray(R"({"stream_url":5})")
+            << streamUrl << QByteArray("GET") << u"/sessions/stream_url/f1"_s << 200 << QByteArray(R"({"stream_url":5})")
             << u"Dato inesperado en \"stream_url\": se esperaba un texto, pero es el número 5."_s;
         QTest::newRow("stream URL answer a list")
             << streamUrl << QByteArray("GET") << u"/sessions/stream_url/f1"_s << 200

@@ -45,6 +45,19 @@ private Q_SLOTS:
         QCOMPARE(outcome.resumptions, 1);
     }
 
+    // A signal emitted twice before the event loop runs resumes the waiter once.
+    void aSignalEmittedTwiceResumesTheWaiterOnce()
+    {
+        Sender sender;
+        Outcome outcome;
+        QCoro::Task<void> waiting = wait(&sender, outcome);
+        Q_EMIT sender.done();
+        Q_EMIT sender.done();
+        QTRY_COMPARE(outcome.signalCame, std::optional<bool>(true));
+        QTest::qWait(0);
+        QCOMPARE(outcome.resumptions, 1);
+    }
+
     void theSendersDestructionResumesTheWaiterAtOnce()
     {
         auto sender = std::make_unique<Sender>();

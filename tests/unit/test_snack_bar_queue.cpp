@@ -62,6 +62,51 @@ private Q_SLOTS:
         scheduler->advance(1000ms);
         QVERIFY(!queue->shown());
     }
+
+    void aResultReplacesTheProgressMessageAtOnce()
+    {
+        messenger().showProgress(u"Actualizando género..."_s);
+        QCOMPARE(queue->text(), u"Actualizando género..."_s);
+        scheduler->advance(500ms);
+        messenger().show(u"¡Género actualizado con éxito!"_s, Messenger::Kind::Success, 3000);
+        QCOMPARE(queue->text(), u"¡Género actualizado con éxito!"_s);
+        QCOMPARE(queue->kind(), Messenger::Kind::Success);
+        // The result keeps its own duration; the progress message's end takes nothing away.
+        scheduler->advance(2999ms);
+        QVERIFY(queue->shown());
+        scheduler->advance(1ms);
+        QVERIFY(!queue->shown());
+    }
+
+    void aProgressMessageWithoutResultLastsItsDuration()
+    {
+        messenger().showProgress(u"Iniciando sincronización..."_s, 2000);
+        scheduler->advance(1999ms);
+        QCOMPARE(queue->text(), u"Iniciando sincronización..."_s);
+        scheduler->advance(1ms);
+        QVERIFY(!queue->shown());
+    }
+
+    void aWaitingProgressMessageIsDroppedWhenItsResultComes()
+    {
+        messenger().show(u"Perfil actualizado con éxito!"_s, Messenger::Kind::Success, 1000);
+        messenger().showProgress(u"Iniciando sincronización..."_s);
+        messenger().show(u"Sincronización solicitada."_s, Messenger::Kind::Info, 1000);
+        QCOMPARE(queue->text(), u"Perfil actualizado con éxito!"_s);
+        scheduler->advance(1000ms);
+        QCOMPARE(queue->text(), u"Sincronización solicitada."_s);
+        scheduler->advance(1000ms);
+        QVERIFY(!queue->shown());
+    }
+
+    void anOrdinaryMessageIsNotReplacedByTheNext()
+    {
+        messenger().show(u"Máximo 5 redes sociales."_s, Messenger::Kind::Default, 1000);
+        messenger().showProgress(u"Actualizando género..."_s);
+        QCOMPARE(queue->text(), u"Máximo 5 redes sociales."_s);
+        scheduler->advance(1000ms);
+        QCOMPARE(queue->text(), u"Actualizando género..."_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSnackBarQueue)

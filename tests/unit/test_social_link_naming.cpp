@@ -25,8 +25,7 @@ private Q_SLOTS:
         QTest::newRow("label under 3 characters") << u"red_social_4"_s << u"https://x.com/nocturna"_s << u"Link 4"_s;
         QTest::newRow("numeric label") << u"red_social_5"_s << u"http://192.168.1.20/sets"_s << u"Link 5"_s;
         QTest::newRow("numeric site") << u"red_social_1"_s << u"https://123.example/a"_s << u"Link 1"_s;
-        QTest::newRow("key with milliseconds") << u"red_social_3_1712345678901"_s << u"mi web"_s
-                                               << u"Link 1712345678901"_s;
+        QTest::newRow("key with milliseconds") << u"red_social_3_1712345678901"_s << u"mi web"_s << u"Link 1712345678901"_s;
         QTest::newRow("every www. goes") << u"red_social_1"_s << u"https://www.www.nocturna"_s << u"Nocturna"_s;
     }
 

@@ -13,7 +13,8 @@ namespace {
 User userWithLinks(const QByteArray &links)
 {
     const QByteArray json = "{\"id\": 5, \"username\": \"aurora\", \"email\": \"\", \"is_dj\": true, "
-                            "\"created_at\": \"2024-01-01\", \"social_links\": " + links + "}";
+                            "\"created_at\": \"2024-01-01\", \"social_links\": "
+                            + links + "}";
     return User::fromJson(parseJson(json).value.toObject());
 }
 
@@ -118,8 +119,8 @@ private Q_SLOTS:
     void linksKeepTheRecordsOrderAndShowValuesAsText()
     {
         const User user = userWithLinks("{\"instagram\": \"https://instagram.com/a\", \"web\": 42, \"x\": null}");
-        const QList<SocialLink> expected{{u"instagram"_s, u"https://instagram.com/a"_s}, {u"web"_s, u"42"_s},
-                                         {u"x"_s, u"null"_s}};
+        const QList<SocialLink> expected{
+            {u"instagram"_s, u"https://instagram.com/a"_s}, {u"web"_s, u"42"_s}, {u"x"_s, u"null"_s}};
         QCOMPARE(socialLinksOf(user), expected);
     }
 

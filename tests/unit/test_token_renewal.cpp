@@ -1,6 +1,6 @@
 #include "json_printing.h"
 #include "services/api_service.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "test_environment.h"
 
 #include <QTest>

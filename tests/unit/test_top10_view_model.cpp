@@ -68,8 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("ranking") << 200 << jsonArray({rankedSessionJson(1, "9", false)}) << int(ListStatus::Ready)
-                                 << QString();
+        QTest::newRow("ranking") << 200 << jsonArray({rankedSessionJson(1, "9", false)}) << int(ListStatus::Ready) << QString();
         QTest::newRow("empty") << 200 << QByteArray("[]") << int(ListStatus::Empty) << QString();
         QTest::newRow("failure") << 503 << QByteArray(R"({"msg":"Mantenimiento"})") << int(ListStatus::Error)
                                  << u"Error al cargar el TOP 10: Exception: Mantenimiento"_s;
@@ -102,8 +101,7 @@ private Q_SLOTS:
         QCOMPARE(rows->index(1).data(DetailedSessionRowsModel::RatingLineRole).toString(), u"Media: 9.3 (12 votos)"_s);
         QCOMPARE(rows->index(0).data(DetailedSessionRowsModel::ByLineRole).toString(), u"Por: dj_nocturna"_s);
         QCOMPARE(rows->index(0).data(DetailedSessionRowsModel::OwnVoteLineRole).toString(), u"Tu voto: 7 estrellas"_s);
-        QCOMPARE(rows->index(0).data(DetailedSessionRowsModel::ProfileActionNameRole).toString(),
-                 u"Ver perfil de dj_nocturna"_s);
+        QCOMPARE(rows->index(0).data(DetailedSessionRowsModel::ProfileActionNameRole).toString(), u"Ver perfil de dj_nocturna"_s);
     }
 
     void itemsAreOutsideTheDiscoverContextAndCarryTheDjsVipFlag()

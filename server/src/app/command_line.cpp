@@ -81,8 +81,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     CommandLine result;
     ServerConfig &config = result.config;
-    config.dataDir = value(DataDir).value_or(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                       + u"/sonovela-demo"_s);
+    config.dataDir =
+        value(DataDir).value_or(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/sonovela-demo"_s);
     config.port = quint16(number(Port, 0, 0, 65535));
     config.accessTokenLifetime =
         std::chrono::seconds(number(AccessTokenLifetime, config.accessTokenLifetime.count(), 1, 7 * 24 * 3600));

@@ -4,6 +4,7 @@
 #include "app/seed.h"
 #include "app/services.h"
 #include "base/clock.h"
+#include "http/gated_http_server.h"
 #include "http/router.h"
 #include "security/bounded_password_hasher.h"
 #include "security/crypto.h"
@@ -38,7 +39,7 @@ QString errorText(int status)
 
 } // namespace
 
-DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_http(std::make_unique<httplib::Server>())
+DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config))
 {
     crypto::initialise();
     if (!QDir().mkpath(m_config.dataDir))
@@ -48,25 +49,28 @@ DemoServer::DemoServer(ServerConfig config) : m_config(std::move(config)), m_htt
     // A hasher given by the configuration (tests) is used as it is.
     if (!m_config.passwordHasher) {
         m_argon2 = std::make_unique<crypto::Argon2idHasher>(m_config.passwordHashCost);
-        m_ownHasher = std::make_unique<crypto::BoundedPasswordHasher>(
-            *m_argon2, crypto::BoundedPasswordHasher::slotsForThisMachine());
+        const std::ptrdiff_t slots = crypto::BoundedPasswordHasher::slotsForThisMachine();
+        m_ownHasher = std::make_unique<crypto::BoundedPasswordHasher>(*m_argon2, slots,
+                                                                      crypto::BoundedPasswordHasher::waitingForSlots(slots));
     }
     m_services = std::make_unique<Services>(m_config, m_config.clock ? *m_config.clock : *m_ownClock,
                                             m_config.passwordHasher ? *m_config.passwordHasher : *m_ownHasher);
     m_seededNow = seed::seedOnce(*m_services, m_config.seed, m_config.effectiveDriveRoot());
 
+    // Slow or idle clients wait at the gate without a thread; a thread serves only a request whose head
+    // has arrived, and its reads and writes time out.
+    m_http = std::make_unique<GatedHttpServer>(GatedHttpServer::Settings{
+        threadCount,
+        keepAliveMaxRequests,
+        ioTimeout,
+        {requestHeadDeadline, ioTimeout, maxBodyBytes},
+        m_config.connectionTime ? m_config.connectionTime : [] { return std::chrono::steady_clock::now(); }});
     m_http->set_payload_max_length(maxBodyBytes);
     // Every answer is only what its Content-Type says, never sniffed into a page.
     m_http->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-    // Slow or idle clients hold a thread each: time-outs end them, and the pool leaves room for the rest.
-    m_http->new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
     // An answer's head and body leave in separate writes: with Nagle's algorithm the body waited for the
     // client's delayed acknowledgement, about 40 ms on every answer.
     m_http->set_tcp_nodelay(true);
-    m_http->set_read_timeout(ioTimeout);
-    m_http->set_write_timeout(ioTimeout);
-    m_http->set_keep_alive_timeout(ioTimeout.count());
-    m_http->set_keep_alive_max_count(keepAliveMaxRequests);
     installErrorHandler();
     m_router = std::make_unique<Router>(*m_http, m_services->db, m_services->tokens);
     registerAuthRoutes(*m_router, *m_services);
@@ -86,8 +90,7 @@ DemoServer::~DemoServer()
 // Answers that cpp-httplib makes itself (no route, body too large, bad range) get a JSON error too.
 void DemoServer::installErrorHandler()
 {
-    const httplib::Server::HandlerWithResponse handler = [this](const httplib::Request &request,
-                                                                 httplib::Response &response) {
+    const httplib::Server::HandlerWithResponse handler = [this](const httplib::Request &request, httplib::Response &response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         // An empty 416 is cpp-httplib's answer to a Range header it could not parse.
@@ -123,6 +126,9 @@ quint16 DemoServer::start()
     m_port = quint16(port);
     m_services->urls.setBase(baseUrl());
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    // A stop() before the serving loop runs would find nothing to stop, and the loop would run on.
+    while (!m_http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
 }
 
@@ -131,6 +137,7 @@ void DemoServer::stop()
     m_http->stop();
     if (m_thread.joinable())
         m_thread.join();
+    m_http->closeWaitingConnections();
 }
 
 QString DemoServer::baseUrl() const

@@ -8,13 +8,10 @@
 #include <memory>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
-
 namespace sonovela::server {
 
 class Clock;
+class GatedHttpServer;
 class Router;
 struct Services;
 
@@ -24,6 +21,8 @@ public:
     static constexpr std::size_t maxBodyBytes = 10 * 1024 * 1024;
     static constexpr std::size_t threadCount = 64;
     static constexpr std::chrono::seconds ioTimeout{5};
+    // For a whole request head, however its bytes trickle in.
+    static constexpr std::chrono::seconds requestHeadDeadline{10};
     static constexpr std::size_t keepAliveMaxRequests = 20;
 
     // Creates the data folder, migrates the database and seeds it on the first start.
@@ -49,7 +48,7 @@ private:
     // Argon2id, a few hashes at a time.
     std::unique_ptr<crypto::PasswordHasher> m_ownHasher;
     std::unique_ptr<Services> m_services;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<GatedHttpServer> m_http;
     // The routes' handlers refer to the router, so it lives as long as the server.
     std::unique_ptr<Router> m_router;
     std::thread m_thread;

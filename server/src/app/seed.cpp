@@ -151,8 +151,7 @@ private:
         const qint64 id = user(u"dj_demo"_s, djEmail, m_settings.djPassword, true);
         const OrderedMembers links{{u"soundcloud"_s, u"https://example.org/dj_demo/soundcloud"_s},
                                    {u"instagram"_s, u"https://example.org/dj_demo/instagram"_s}};
-        m_services.profiles.update(id, u"DJ de demostración: sincroniza tu carpeta para ver tus sesiones."_s, true,
-                                   links);
+        m_services.profiles.update(id, u"DJ de demostración: sincroniza tu carpeta para ver tus sesiones."_s, true, links);
         m_services.profiles.setDriveFolderLink(id, u"https://drive.google.com/drive/folders/"_s + djFolderId);
         writeDriveFolder(driveRoot + u'/' + djFolderId);
         return id;

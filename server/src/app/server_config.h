@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 namespace sonovela::server {
 
@@ -29,6 +30,8 @@ struct ServerConfig {
     const crypto::PasswordHasher *passwordHasher = nullptr;
     // None: the system clock.
     const Clock *clock = nullptr;
+    // The time that connections' deadlines follow; none: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> connectionTime;
 
     QString effectiveDriveRoot() const { return driveRoot.isEmpty() ? dataDir + QStringLiteral("/drive") : driveRoot; }
 };

@@ -45,12 +45,32 @@ QString normalisedEmail(const QString &email)
     return email.trimmed().toLower();
 }
 
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+using Counting = AttemptThrottle::Counting;
+
+// One account guessed from one client.
+constexpr ThrottleRule accountRule = secretGuessRule;
+// One client guessing, over any accounts: a few more free (people share addresses), then the same.
+constexpr ThrottleRule clientRule{10, seconds(1), minutes(15), hours(1)};
+// Sign-ups from one client: ten a day, then a minute, two... up to an hour between them.
+constexpr ThrottleRule registrationRule{10, minutes(1), hours(1), hours(24)};
+
 } // namespace
 
 Accounts::Accounts(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher)
-    : m_db(db), m_clock(clock), m_hasher(hasher), m_dummyHash(hasher.hash(crypto::base64Url(crypto::randomBytes(16))))
-    , m_throttle(clock)
+    : m_db(db), m_clock(clock), m_hasher(hasher), m_dummyHash(hasher.hash(crypto::base64Url(crypto::randomBytes(16)))),
+      m_signIns(clock, u"Demasiados intentos de inicio de sesión. Inténtalo de nuevo más tarde."_s),
+      m_registrations(clock, u"Demasiados registros desde este equipo. Inténtalo de nuevo más tarde."_s),
+      m_passwordChanges(clock, u"Demasiados intentos de cambiar la contraseña. Inténtalo de nuevo más tarde."_s)
 {
+}
+
+qint64 Accounts::registerFrom(const QString &client, const NewUser &user)
+{
+    const AttemptThrottle::Attempt attempt = m_registrations.begin({{client, registrationRule, Counting::Every}});
+    return create(user);
 }
 
 qint64 Accounts::create(const NewUser &input)
@@ -85,9 +105,11 @@ void Accounts::checkIsFree(const NewUser &user) const
     }
 }
 
-qint64 Accounts::authenticate(const QString &email, const QString &password)
+qint64 Accounts::authenticate(const QString &email, const QString &password, const QString &client)
 {
-    SignInThrottle::Attempt attempt = m_throttle.begin(normalisedEmail(email));
+    AttemptThrottle::Attempt attempt =
+        m_signIns.begin({{normalisedEmail(email) + u' ' + client, accountRule, Counting::UntilSuccess},
+                         {client, clientRule, Counting::Failures}});
     qint64 id = 0;
     std::optional<QString> hash;
     {
@@ -98,7 +120,14 @@ qint64 Accounts::authenticate(const QString &email, const QString &password)
     }
     // The slow check runs with no statement open and no lock held, and also for an unknown e-mail or an
     // account without a password (against a hash nothing matches), so the answer takes as long for all.
-    const bool matches = m_hasher.verify(hash.value_or(m_dummyHash), password);
+    bool matches = false;
+    try {
+        matches = m_hasher.verify(hash.value_or(m_dummyHash), password);
+    } catch (const ApiError &) {
+        // Refused before any check (too many checks waiting): no guess was made.
+        attempt.unchecked();
+        throw;
+    }
     if (!hash || !matches)
         throw ApiError::unauthorized(u"Usuario o contraseña incorrectos."_s);
     attempt.succeeded();
@@ -107,13 +136,16 @@ qint64 Accounts::authenticate(const QString &email, const QString &password)
 
 void Accounts::changePassword(qint64 userId, const QString &currentPassword, const QString &newPassword)
 {
+    AttemptThrottle::Attempt attempt = m_passwordChanges.begin({{QString::number(userId), accountRule, Counting::UntilSuccess}});
     const std::optional<QString> hash = m_db.queryText("SELECT password_hash FROM users WHERE id = ?", userId);
     if (!hash || !m_hasher.verify(*hash, currentPassword))
         throw ApiError::unauthorized(u"La contraseña actual no es correcta."_s);
+    // The guess was right, whatever becomes of the change.
+    attempt.succeeded();
     checkPassword(newPassword);
     // Written only over the hash that was checked: a change that raced this one wins, this one is refused.
-    m_db.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?", m_hasher.hash(newPassword),
-                 userId, *hash);
+    m_db.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?", m_hasher.hash(newPassword), userId,
+                 *hash);
     if (m_db.changes() == 0)
         throw ApiError::unauthorized(u"La contraseña actual no es correcta."_s);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/sign_in_throttle.h"
+#include "domain/attempt_throttle.h"
 #include "security/crypto.h"
 
 #include <QString>
@@ -30,8 +30,11 @@ public:
     };
     // Checks the fields (400) and their uniqueness (409); the new user joins the main collective.
     qint64 create(const NewUser &user);
-    // Refused with 429 after too many failures for that e-mail (see SignInThrottle).
-    qint64 authenticate(const QString &email, const QString &password);
+    // A sign-up from a client (its address): after a few, each further one from that client waits longer (429).
+    qint64 registerFrom(const QString &client, const NewUser &user);
+    // Refused with 429 while that e-mail from that client, or that client, must wait after failures.
+    qint64 authenticate(const QString &email, const QString &password, const QString &client);
+    // Wrong current passwords slow further changes of that account (429).
     void changePassword(qint64 userId, const QString &currentPassword, const QString &newPassword);
 
 private:
@@ -41,7 +44,9 @@ private:
     const Clock &m_clock;
     const crypto::PasswordHasher &m_hasher;
     const QString m_dummyHash;
-    SignInThrottle m_throttle;
+    AttemptThrottle m_signIns;
+    AttemptThrottle m_registrations;
+    AttemptThrottle m_passwordChanges;
 };
 
 } // namespace sonovela::server

@@ -44,27 +44,23 @@ const std::vector<AchievementDefinition> &achievementCatalogue()
         {CollectiveMember, u"Espíritu de Colectivo"_s, u"Únete a un colectivo de DJs."_s, u"plata"_s, u"oyente"_s},
         {FiveCompleted, u"Maratón Sonora"_s, u"Escucha cinco sesiones hasta el final."_s, u"oro"_s, u"oyente"_s},
         {ThirtyVotes, u"Oído Absoluto"_s, u"Valora treinta sesiones."_s, u"platino"_s, u"oyente"_s},
-        {FirstSync, u"Primera Sincronización"_s, u"Sincroniza tu carpeta de Drive y publica tu primera sesión."_s,
-         u"bronce"_s, u"dj"_s},
+        {FirstSync, u"Primera Sincronización"_s, u"Sincroniza tu carpeta de Drive y publica tu primera sesión."_s, u"bronce"_s,
+         u"dj"_s},
         {FirstApplause, u"Primer Aplauso"_s, u"Recibe el primer voto en una de tus sesiones."_s, u"plata"_s, u"dj"_s},
         {Founder, u"Fundador"_s, u"Crea tu propio colectivo."_s, u"plata"_s, u"dj"_s},
-        {Acclaimed, u"Sesión Aclamada"_s, u"Consigue una media de 8 o más con al menos cinco votos en una sesión."_s,
-         u"oro"_s, u"dj"_s},
-        {BoothLegend, u"Leyenda de la Cabina"_s, u"Lleva una de tus sesiones al número 1 del TOP 10."_s, u"platino"_s,
+        {Acclaimed, u"Sesión Aclamada"_s, u"Consigue una media de 8 o más con al menos cinco votos en una sesión."_s, u"oro"_s,
          u"dj"_s},
+        {BoothLegend, u"Leyenda de la Cabina"_s, u"Lleva una de tus sesiones al número 1 del TOP 10."_s, u"platino"_s, u"dj"_s},
     };
     return catalogue;
 }
 
-Achievements::Achievements(Database &db, const Clock &clock, const PublicUrls &urls)
-    : m_db(db), m_clock(clock), m_urls(urls)
-{
-}
+Achievements::Achievements(Database &db, const Clock &clock, const PublicUrls &urls) : m_db(db), m_clock(clock), m_urls(urls) {}
 
 void Achievements::unlock(qint64 userId, qint64 achievementId)
 {
-    m_db.execute("INSERT OR IGNORE INTO user_achievements (user_id, achievement_id, unlocked_at) VALUES (?, ?, ?)",
-                 userId, achievementId, m_clock.nowText());
+    m_db.execute("INSERT OR IGNORE INTO user_achievements (user_id, achievement_id, unlocked_at) VALUES (?, ?, ?)", userId,
+                 achievementId, m_clock.nowText());
 }
 
 void Achievements::listened(qint64 userId)
@@ -131,8 +127,8 @@ void Achievements::synchronised(qint64 djId, int importedSessions)
 
 QJsonObject Achievements::entryJson(const AchievementDefinition &definition, qint64 totalUsers) const
 {
-    const qint64 unlockedBy =
-        *m_db.queryInteger("SELECT COUNT(*) FROM user_achievements WHERE achievement_id = ?", definition.id);
+    const qint64 unlockedBy = *m_db.queryInteger("SELECT COUNT(*) FROM user_achievements WHERE achievement_id = ?",
+                                                 definition.id);
     const double percentage = totalUsers == 0 ? 0.0 : std::round(1000.0 * double(unlockedBy) / double(totalUsers)) / 10.0;
     return QJsonObject{
         {u"id"_s, definition.id},

@@ -48,9 +48,10 @@ void checkKey(const QString &key)
 
 } // namespace
 
-Collectives::Collectives(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher,
-                         Achievements &achievements, PictureStore &pictures)
-    : m_db(db), m_clock(clock), m_hasher(hasher), m_achievements(achievements), m_pictures(pictures)
+Collectives::Collectives(Database &db, const Clock &clock, const crypto::PasswordHasher &hasher, Achievements &achievements,
+                         PictureStore &pictures)
+    : m_db(db), m_clock(clock), m_hasher(hasher), m_achievements(achievements), m_pictures(pictures),
+      m_keyGuesses(clock, u"Demasiados intentos con claves de acceso. Inténtalo de nuevo más tarde."_s)
 {
 }
 
@@ -58,15 +59,14 @@ void Collectives::ensureMainExists()
 {
     if (m_db.queryInteger("SELECT 1 FROM collectives WHERE is_main = 1"))
         return;
-    m_db.execute("INSERT INTO collectives (name, bio, picture_path, is_main, created_at) VALUES (?, ?, ?, 1, ?)",
-                 mainName, u"El colectivo principal: todos los DJs y oyentes empiezan aquí."_s,
+    m_db.execute("INSERT INTO collectives (name, bio, picture_path, is_main, created_at) VALUES (?, ?, ?, 1, ?)", mainName,
+                 u"El colectivo principal: todos los DJs y oyentes empiezan aquí."_s,
                  m_pictures.storeSvg(svg::collectiveEmblem(mainName)), m_clock.nowText());
 }
 
 Collectives::Row Collectives::find(qint64 collectiveId) const
 {
-    Statement row = m_db.prepare(
-        "SELECT name, key_hash, creator_user_id, picture_path, is_main FROM collectives WHERE id = ?");
+    Statement row = m_db.prepare("SELECT name, key_hash, creator_user_id, picture_path, is_main FROM collectives WHERE id = ?");
     row.bindAll(collectiveId);
     if (!row.next())
         throw ApiError::notFound(u"Colectivo no encontrado."_s);
@@ -102,8 +102,7 @@ void Collectives::checkNameIsFree(const QString &name, qint64 exceptId) const
 
 void Collectives::moveToMain(std::string_view whereClause, qint64 id)
 {
-    m_db.execute("UPDATE users SET collective_id = (SELECT id FROM collectives WHERE is_main = 1) "
-                     + std::string(whereClause),
+    m_db.execute("UPDATE users SET collective_id = (SELECT id FROM collectives WHERE is_main = 1) " + std::string(whereClause),
                  id);
 }
 
@@ -182,8 +181,13 @@ void Collectives::join(qint64 userId, qint64 collectiveId, const QString &key)
 {
     const Row row = find(collectiveId);
     requireNotMember(userId, collectiveId);
-    if (!row.isMain && (!row.keyHash || !m_hasher.verify(*row.keyHash, key)))
-        throw ApiError::forbidden(u"La clave de acceso no es correcta."_s);
+    if (!row.isMain) {
+        AttemptThrottle::Attempt attempt =
+            m_keyGuesses.begin({{QString::number(userId), secretGuessRule, AttemptThrottle::Counting::UntilSuccess}});
+        if (!row.keyHash || !m_hasher.verify(*row.keyHash, key))
+            throw ApiError::forbidden(u"La clave de acceso no es correcta."_s);
+        attempt.succeeded();
+    }
     Database::Transaction transaction(m_db);
     // The key may have changed during the check; only the key that was checked lets in.
     if (find(collectiveId).keyHash != row.keyHash)

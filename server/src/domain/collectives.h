@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/attempt_throttle.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,6 +36,7 @@ public:
     QString setPicture(qint64 userId, qint64 collectiveId, const QByteArray &bytes);
     // Returns the deleted collective's name.
     QString remove(qint64 userId, qint64 collectiveId);
+    // Wrong keys slow that user's further joins (429).
     void join(qint64 userId, qint64 collectiveId, const QString &key);
     void kick(qint64 userId, qint64 collectiveId, qint64 memberId);
     void requireMember(qint64 userId, qint64 collectiveId) const;
@@ -59,6 +62,7 @@ private:
     const crypto::PasswordHasher &m_hasher;
     Achievements &m_achievements;
     PictureStore &m_pictures;
+    AttemptThrottle m_keyGuesses;
 };
 
 } // namespace sonovela::server

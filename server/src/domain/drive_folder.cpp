@@ -31,9 +31,8 @@ std::optional<QString> driveFolderId(const QString &link)
         return std::nullopt;
     const QStringList segments = url.path().split(u'/', Qt::SkipEmptyParts);
     const qsizetype folders = segments.indexOf(u"folders"_s);
-    const QString id = folders >= 0 && folders + 1 < segments.size()
-        ? segments[folders + 1]
-        : QUrlQuery(url).queryItemValue(u"id"_s);
+    const QString id = folders >= 0 && folders + 1 < segments.size() ? segments[folders + 1]
+                                                                     : QUrlQuery(url).queryItemValue(u"id"_s);
     return isFolderId(id) ? std::optional(id) : std::nullopt;
 }
 
@@ -44,6 +43,15 @@ void claimDriveFolder(Database &db, qint64 djId, const QString &folderId)
         throw ApiError::conflict(u"Esa carpeta de Drive pertenece a otro DJ."_s);
     if (!owner)
         db.execute("INSERT INTO drive_folder_owners (folder_id, dj_id) VALUES (?, ?)", folderId, djId);
+}
+
+void releaseDriveFolderIfUnused(Database &db, qint64 djId, const QString &folderId)
+{
+    // Imported sets keep their folder's name as the first segment of their audio path.
+    if (db.queryInteger("SELECT 1 FROM sessions WHERE dj_id = ? AND substr(audio_path, 1, length(?) + 1) = ? || '/'", djId,
+                        folderId, folderId))
+        return;
+    db.execute("DELETE FROM drive_folder_owners WHERE folder_id = ? AND dj_id = ?", folderId, djId);
 }
 
 } // namespace sonovela::server

@@ -25,20 +25,25 @@ void Listening::requireOthersSession(qint64 userId, qint64 sessionId) const
 
 void Listening::requireStreamedLongEnough(qint64 userId, qint64 sessionId) const
 {
-    const std::optional<qint64> issuedAt = m_db.queryInteger(
-        "SELECT first_issued_at FROM stream_grants WHERE user_id = ? AND session_id = ?", userId, sessionId);
+    const std::optional<qint64> issuedAt =
+        m_db.queryInteger("SELECT first_issued_at FROM stream_grants WHERE user_id = ? AND session_id = ?", userId, sessionId);
     if (!issuedAt || m_clock.nowSeconds() - *issuedAt < promptAfterSeconds)
         throw ApiError::forbidden(u"Aún no has escuchado 20 minutos de esta sesión."_s);
 }
 
-void Listening::requireProgressNearTheEnd(qint64 userId, qint64 sessionId) const
+qint64 Listening::durationMsOf(qint64 sessionId) const
 {
     // A set of unknown length plays as a full hour.
-    const qint64 durationMs =
-        m_db.queryInteger("SELECT duration_ms FROM sessions WHERE id = ?", sessionId).value_or(60LL * 60'000);
-    const std::optional<qint64> progressMs =
-        m_db.queryInteger("SELECT progress_ms FROM listening WHERE user_id = ? AND session_id = ?", userId, sessionId);
-    if (!progressMs || *progressMs < durationMs - std::min(completionSlackMs, durationMs / 10))
+    return m_db.queryInteger("SELECT duration_ms FROM sessions WHERE id = ?", sessionId).value_or(60LL * 60'000);
+}
+
+void Listening::requireStreamedToTheEnd(qint64 userId, qint64 sessionId) const
+{
+    const qint64 durationMs = durationMsOf(sessionId);
+    const qint64 neededMs = durationMs - std::min(completionSlackMs, durationMs / 10);
+    const std::optional<qint64> issuedAt =
+        m_db.queryInteger("SELECT first_issued_at FROM stream_grants WHERE user_id = ? AND session_id = ?", userId, sessionId);
+    if (!issuedAt || (m_clock.nowSeconds() - *issuedAt) * 1000 < neededMs)
         throw ApiError::forbidden(u"Aún no has escuchado esta sesión hasta el final."_s);
 }
 
@@ -59,6 +64,10 @@ void Listening::seedStreamedFor(qint64 userId, qint64 sessionId, qint64 progress
 void Listening::saveProgress(qint64 userId, qint64 sessionId, qint64 progressMs)
 {
     requireOthersSession(userId, sessionId);
+    // Any point of the set may be the resume point (a listener skips ahead), none past its end.
+    const std::optional<qint64> durationMs = m_db.queryInteger("SELECT duration_ms FROM sessions WHERE id = ?", sessionId);
+    if (durationMs && progressMs > *durationMs)
+        throw ApiError::badRequest(u"La posición está más allá del final de la sesión."_s);
     m_db.execute("INSERT INTO listening (user_id, session_id, progress_ms, last_listened_at) VALUES (?1, ?2, ?3, ?4) "
                  "ON CONFLICT (user_id, session_id) DO UPDATE SET progress_ms = ?3, last_listened_at = ?4",
                  userId, sessionId, progressMs, m_clock.nowText());
@@ -95,7 +104,7 @@ void Listening::writeInteraction(qint64 userId, qint64 sessionId, bool prompted)
 void Listening::markCompleted(qint64 userId, qint64 sessionId)
 {
     requireOthersSession(userId, sessionId);
-    requireProgressNearTheEnd(userId, sessionId);
+    requireStreamedToTheEnd(userId, sessionId);
     writeCompleted(userId, sessionId);
 }
 
@@ -125,8 +134,8 @@ Listening::VoteResult Listening::vote(qint64 userId, qint64 sessionId, int stars
                            "AND (prompted_at IS NOT NULL OR completed_at IS NOT NULL)",
                            userId, sessionId))
         throw ApiError::forbidden(u"Escucha al menos 20 minutos de la sesión antes de votarla."_s);
-    m_db.execute("INSERT INTO votes (user_id, session_id, stars, created_at) VALUES (?, ?, ?, ?)", userId, sessionId,
-                 stars, m_clock.nowText());
+    m_db.execute("INSERT INTO votes (user_id, session_id, stars, created_at) VALUES (?, ?, ?, ?)", userId, sessionId, stars,
+                 m_clock.nowText());
     m_achievements.voted(userId, sessionId);
     Statement totals = m_db.prepare("SELECT AVG(stars), COUNT(*) FROM votes WHERE session_id = ?");
     totals.bindAll(sessionId);

@@ -19,14 +19,16 @@ public:
 
     // How long before a prompt the listener must have been handed the session's stream.
     static constexpr qint64 promptAfterSeconds = 20 * 60;
-    // How close to the end a saved position must be for a completion: this much, or a tenth of a short set.
+    // How much of a set's end a completion may skip: this much, or a tenth of a short set.
     static constexpr qint64 completionSlackMs = 60'000;
 
-    // Remembers when the listener was first handed the session's stream: the evidence a prompt needs.
+    // Remembers when the listener was first handed the session's stream: the only evidence of listening
+    // that prompts and completions count, since the server saw it itself.
     void recordStreamIssued(qint64 userId, qint64 sessionId);
+    // The resume point, anywhere up to the set's end; it proves no listening.
     void saveProgress(qint64 userId, qint64 sessionId, qint64 progressMs);
-    // A prompt counts only 20 minutes after the stream was first issued; a completion only with a
-    // position saved near the end. Either makes the session votable.
+    // A prompt counts only 20 minutes after the stream was first issued; a completion only once the
+    // stream was first issued as long ago as the set lasts, less the slack. Either makes the session votable.
     void recordInteraction(qint64 userId, qint64 sessionId, const QString &interactionType);
     void markCompleted(qint64 userId, qint64 sessionId);
     // The same states without evidence, for seed data.
@@ -45,7 +47,8 @@ public:
 private:
     void requireOthersSession(qint64 userId, qint64 sessionId) const;
     void requireStreamedLongEnough(qint64 userId, qint64 sessionId) const;
-    void requireProgressNearTheEnd(qint64 userId, qint64 sessionId) const;
+    void requireStreamedToTheEnd(qint64 userId, qint64 sessionId) const;
+    qint64 durationMsOf(qint64 sessionId) const;
     void writeInteraction(qint64 userId, qint64 sessionId, bool prompted);
     void writeCompleted(qint64 userId, qint64 sessionId);
 

@@ -36,9 +36,7 @@ std::optional<QString> storedSocialLinks(const std::optional<OrderedMembers> &li
 
 } // namespace
 
-Profiles::Profiles(Database &db, PictureStore &pictures) : m_db(db), m_pictures(pictures)
-{
-}
+Profiles::Profiles(Database &db, PictureStore &pictures) : m_db(db), m_pictures(pictures) {}
 
 void Profiles::requireDj(qint64 userId) const
 {
@@ -50,8 +48,7 @@ void Profiles::update(qint64 userId, const std::optional<QString> &bio, bool isD
                       const std::optional<OrderedMembers> &socialLinks)
 {
     const std::optional<QString> cleanBio =
-        bio && !bio->trimmed().isEmpty() ? std::optional(limitedText(u"bio"_s, bio->trimmed(), maxBioLength))
-                                         : std::nullopt;
+        bio && !bio->trimmed().isEmpty() ? std::optional(limitedText(u"bio"_s, bio->trimmed(), maxBioLength)) : std::nullopt;
     m_db.execute("UPDATE users SET bio = ?, is_dj = ?, social_links = ? WHERE id = ?", cleanBio, isDj,
                  storedSocialLinks(socialLinks), userId);
 }
@@ -59,8 +56,7 @@ void Profiles::update(qint64 userId, const std::optional<QString> &bio, bool isD
 void Profiles::setDriveFolderLink(qint64 userId, const std::optional<QString> &link)
 {
     requireDj(userId);
-    const std::optional<QString> clean =
-        link && !link->trimmed().isEmpty() ? std::optional(link->trimmed()) : std::nullopt;
+    const std::optional<QString> clean = link && !link->trimmed().isEmpty() ? std::optional(link->trimmed()) : std::nullopt;
     std::optional<QString> folderId;
     if (clean) {
         limitedText(u"drive_folder_link"_s, *clean, maxDriveLinkLength);
@@ -69,8 +65,12 @@ void Profiles::setDriveFolderLink(qint64 userId, const std::optional<QString> &l
             throw ApiError::badRequest(u"El enlace de la carpeta de Drive no es válido."_s);
     }
     Database::Transaction transaction(m_db);
+    const std::optional<QString> oldLink = m_db.queryText("SELECT drive_folder_link FROM users WHERE id = ?", userId);
+    const std::optional<QString> oldFolderId = oldLink ? driveFolderId(*oldLink) : std::nullopt;
     if (folderId)
         claimDriveFolder(m_db, userId, *folderId);
+    if (oldFolderId && oldFolderId != folderId)
+        releaseDriveFolderIfUnused(m_db, userId, *oldFolderId);
     m_db.execute("UPDATE users SET drive_folder_link = ? WHERE id = ?", clean, userId);
     transaction.commit();
 }

@@ -21,8 +21,7 @@ public:
     Profiles(Database &db, PictureStore &pictures);
 
     // The social links are kept in the order given.
-    void update(qint64 userId, const std::optional<QString> &bio, bool isDj,
-                const std::optional<OrderedMembers> &socialLinks);
+    void update(qint64 userId, const std::optional<QString> &bio, bool isDj, const std::optional<OrderedMembers> &socialLinks);
     void setDriveFolderLink(qint64 userId, const std::optional<QString> &link);
     void setRatingVisibility(qint64 userId, bool isPublic);
     // Stores the uploaded picture (PNG or JPEG, at most 5 MB) and returns its file name.

@@ -15,7 +15,7 @@ namespace {
 // ?1 is always the viewer; "l" is the viewer's listening row, absent when never listened.
 constexpr const char *anonymizedColumns =
     "SELECT s.id, s.drive_file_id, s.genre, s.duration_ms, l.progress_ms, l.completed_at, l.user_id, "
-    "l.last_listened_at FROM sessions s LEFT JOIN listening l ON l.session_id = s.id AND l.user_id = ?1 ";
+    "l.last_listened_at, s.placeholder_number FROM sessions s LEFT JOIN listening l ON l.session_id = s.id AND l.user_id = ?1 ";
 
 constexpr const char *detailedColumns =
     "SELECT s.id, s.title, s.drive_file_id, s.drive_file_name, s.genre, s.status, s.created_at, s.duration_ms, "
@@ -29,10 +29,9 @@ constexpr const char *detailedColumns =
     "FROM sessions s JOIN users u ON u.id = s.dj_id "
     "LEFT JOIN listening l ON l.session_id = s.id AND l.user_id = ?1 ";
 
-const std::string notVotedByViewer =
-    " NOT EXISTS (SELECT 1 FROM votes v WHERE v.session_id = s.id AND v.user_id = ?1) ";
+const std::string notVotedByViewer = " NOT EXISTS (SELECT 1 FROM votes v WHERE v.session_id = s.id AND v.user_id = ?1) ";
 
-template <typename T>
+template<typename T>
 QJsonValue orNull(const std::optional<T> &value)
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
@@ -45,13 +44,11 @@ QJsonValue listenedFlag(const Statement &row, int completedColumn, int listenedC
 
 } // namespace
 
-SessionRecords::SessionRecords(Database &db, const PublicUrls &urls) : m_db(db), m_urls(urls)
-{
-}
+SessionRecords::SessionRecords(Database &db, const PublicUrls &urls) : m_db(db), m_urls(urls) {}
 
-QString SessionRecords::placeholderTitle(qint64 sessionId)
+QString SessionRecords::placeholderTitle(qint64 placeholderNumber)
 {
-    return u"Sesión misteriosa #%1"_s.arg(sessionId);
+    return u"Sesión misteriosa #%1"_s.arg(placeholderNumber);
 }
 
 QByteArray SessionRecords::anonymized(const std::string &filterAndOrder, qint64 viewerId) const
@@ -64,7 +61,7 @@ QByteArray SessionRecords::anonymized(const std::string &filterAndOrder, qint64 
             {u"id", rows.integer(0)},
             {u"drive_file_id", rows.text(1)},
             {u"genre", orNull(rows.optionalText(2))},
-            {u"placeholder_title", placeholderTitle(rows.integer(0))},
+            {u"placeholder_title", placeholderTitle(rows.integer(8))},
             {u"duration_ms", orNull(rows.optionalInteger(3))},
             {u"progress_ms", orNull(rows.optionalInteger(4))},
             {u"is_completed", listenedFlag(rows, 5, 6)},
@@ -74,8 +71,7 @@ QByteArray SessionRecords::anonymized(const std::string &filterAndOrder, qint64 
     return list.text();
 }
 
-QJsonArray SessionRecords::detailed(const std::string &joinFilterAndOrder, qint64 viewerId,
-                                    std::optional<qint64> sessionId) const
+QJsonArray SessionRecords::detailed(const std::string &joinFilterAndOrder, qint64 viewerId, std::optional<qint64> sessionId) const
 {
     Statement rows = m_db.prepare(std::string(detailedColumns) + joinFilterAndOrder);
     rows.bindAll(viewerId);
@@ -85,8 +81,7 @@ QJsonArray SessionRecords::detailed(const std::string &joinFilterAndOrder, qint6
     while (rows.next()) {
         const qint64 djId = rows.integer(8);
         const bool ratingIsPublic = rows.integer(12) != 0;
-        const std::optional<double> djRating =
-            ratingIsPublic || djId == viewerId ? rows.optionalReal(20) : std::nullopt;
+        const std::optional<double> djRating = ratingIsPublic || djId == viewerId ? rows.optionalReal(20) : std::nullopt;
         const std::optional<QString> picture = rows.optionalText(10);
         list.append(QJsonObject{
             {u"id"_s, rows.integer(0)},
@@ -121,24 +116,25 @@ QByteArray SessionRecords::discovery(qint64 viewerId) const
 
 QByteArray SessionRecords::pendingRating(qint64 viewerId) const
 {
-    return anonymized("WHERE (l.prompted_at IS NOT NULL OR l.completed_at IS NOT NULL) AND s.dj_id <> ?1 AND"
-                          + notVotedByViewer + "ORDER BY l.last_listened_at DESC, s.id DESC",
+    return anonymized("WHERE (l.prompted_at IS NOT NULL OR l.completed_at IS NOT NULL) AND s.dj_id <> ?1 AND" + notVotedByViewer
+                          + "ORDER BY l.last_listened_at DESC, s.id DESC",
                       viewerId);
 }
 
 QJsonArray SessionRecords::started(qint64 viewerId) const
 {
-    Statement rows = m_db.prepare(
-        "SELECT s.id, s.genre, s.drive_file_id, l.progress_ms, l.last_listened_at FROM listening l "
-        "JOIN sessions s ON s.id = l.session_id WHERE l.user_id = ?1 AND (l.started = 1 OR l.progress_ms > 0) "
-        "AND l.prompted_at IS NULL AND l.completed_at IS NULL AND s.dj_id <> ?1 AND"
-        + notVotedByViewer + "ORDER BY l.last_listened_at DESC, s.id DESC");
+    Statement rows =
+        m_db.prepare("SELECT s.id, s.genre, s.drive_file_id, l.progress_ms, l.last_listened_at, s.placeholder_number "
+                     "FROM listening l "
+                     "JOIN sessions s ON s.id = l.session_id WHERE l.user_id = ?1 AND (l.started = 1 OR l.progress_ms > 0) "
+                     "AND l.prompted_at IS NULL AND l.completed_at IS NULL AND s.dj_id <> ?1 AND"
+                     + notVotedByViewer + "ORDER BY l.last_listened_at DESC, s.id DESC");
     rows.bindAll(viewerId);
     QJsonArray list;
     while (rows.next()) {
         list.append(QJsonObject{
             {u"id"_s, rows.integer(0)},
-            {u"placeholder_title"_s, placeholderTitle(rows.integer(0))},
+            {u"placeholder_title"_s, placeholderTitle(rows.integer(5))},
             {u"genre"_s, orNull(rows.optionalText(1))},
             {u"drive_file_id"_s, rows.text(2)},
             {u"progress_ms"_s, rows.integer(3)},
@@ -173,8 +169,8 @@ QJsonObject SessionRecords::details(qint64 sessionId, qint64 viewerId) const
     const std::optional<qint64> djId = m_db.queryInteger("SELECT dj_id FROM sessions WHERE id = ?", sessionId);
     if (!djId)
         throw ApiError::notFound(u"Sesión no encontrada."_s);
-    const bool voted = m_db.queryInteger("SELECT 1 FROM votes WHERE session_id = ? AND user_id = ?", sessionId,
-                                         viewerId).has_value();
+    const bool voted =
+        m_db.queryInteger("SELECT 1 FROM votes WHERE session_id = ? AND user_id = ?", sessionId, viewerId).has_value();
     if (!voted && *djId != viewerId)
         throw ApiError::forbidden(u"Vota la sesión para descubrir sus detalles."_s);
     return detailed("WHERE s.id = ?2", viewerId, sessionId).first().toObject();

@@ -26,7 +26,7 @@ public:
     QJsonArray top10(std::optional<qint64> viewerId) const;
     QJsonObject details(qint64 sessionId, qint64 viewerId) const;
 
-    static QString placeholderTitle(qint64 sessionId);
+    static QString placeholderTitle(qint64 placeholderNumber);
 
 private:
     QByteArray anonymized(const std::string &filterAndOrder, qint64 viewerId) const;

@@ -6,15 +6,14 @@
 #include "security/crypto.h"
 #include "storage/database.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace sonovela::server {
 
-Sessions::Sessions(Database &db, const Clock &clock) : m_db(db), m_clock(clock)
-{
-}
+Sessions::Sessions(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
 // Consecutive ids would tell that two sessions came from one synchronisation, so from one DJ.
 qint64 Sessions::unusedRandomId() const
@@ -29,13 +28,32 @@ qint64 Sessions::unusedRandomId() const
     }
 }
 
+// A short number drawn among the free ones: a running number would tell the order of import, and a
+// synchronisation's sets, numbered one after another, their DJ.
+qint64 Sessions::unusedPlaceholderNumber() const
+{
+    // The range grows with the catalogue and stays at least half free, so a draw is mostly free at once.
+    const qint64 sessions = m_db.queryInteger("SELECT COUNT(*) FROM sessions").value_or(0);
+    const auto range = quint64(std::max<qint64>(minPlaceholderRange, 2 * (sessions + 1)));
+    for (;;) {
+        const QByteArray bytes = crypto::randomBytes(sizeof(quint64));
+        quint64 draw = 0;
+        std::memcpy(&draw, bytes.constData(), sizeof draw);
+        const auto number = qint64(draw % range) + 1;
+        if (!m_db.queryInteger("SELECT 1 FROM sessions WHERE placeholder_number = ?", number))
+            return number;
+    }
+}
+
 qint64 Sessions::create(const NewSession &session)
 {
     const qint64 id = session.id.value_or(unusedRandomId());
+    // Seed data shows its own (shuffled) numbers; anything else draws one.
+    const qint64 placeholderNumber = session.id ? id : unusedPlaceholderNumber();
     m_db.execute("INSERT INTO sessions (id, dj_id, title, drive_file_id, drive_file_name, audio_path, genre, status, "
-                 "duration_ms, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 id, session.djId, session.title, session.driveFileId, session.driveFileName, session.audioPath,
-                 session.genre, publishedStatus, session.durationMs, m_clock.nowText());
+                 "duration_ms, created_at, placeholder_number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 id, session.djId, session.title, session.driveFileId, session.driveFileName, session.audioPath, session.genre,
+                 publishedStatus, session.durationMs, m_clock.nowText(), placeholderNumber);
     return id;
 }
 

@@ -17,7 +17,8 @@ public:
     Sessions(Database &db, const Clock &clock);
 
     struct NewSession {
-        // None: a random id. Only seed data numbers its sessions (its DJs are shuffled, so a number tells nothing).
+        // None: a random id and a placeholder number drawn at random. Only seed data numbers its sessions (its
+        // DJs are shuffled, so a number tells nothing), and its placeholders show that number.
         std::optional<qint64> id;
         qint64 djId = 0;
         QString title;
@@ -30,6 +31,8 @@ public:
     };
     // Largest id: 53 bits, which a JSON number (a double) and the client's integer ids hold exactly.
     static constexpr qint64 maxId = (qint64(1) << 53) - 1;
+    // Placeholder numbers are drawn from 1 to this at least (three digits), or twice the sessions.
+    static constexpr qint64 minPlaceholderRange = 999;
 
     qint64 create(const NewSession &session);
     bool hasDriveFile(const QString &driveFileId) const;
@@ -48,6 +51,7 @@ public:
 
 private:
     qint64 unusedRandomId() const;
+    qint64 unusedPlaceholderNumber() const;
 
     Database &m_db;
     const Clock &m_clock;

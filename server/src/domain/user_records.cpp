@@ -32,14 +32,11 @@ QJsonValue socialLinksJson(const std::optional<QString> &stored)
 
 } // namespace
 
-UserRecords::UserRecords(Database &db, const PublicUrls &urls) : m_db(db), m_urls(urls)
-{
-}
+UserRecords::UserRecords(Database &db, const PublicUrls &urls) : m_db(db), m_urls(urls) {}
 
 std::optional<double> UserRecords::djAverageRating(qint64 djId) const
 {
-    Statement average = m_db.prepare(
-        "SELECT AVG(v.stars) FROM votes v JOIN sessions s ON s.id = v.session_id WHERE s.dj_id = ?");
+    Statement average = m_db.prepare("SELECT AVG(v.stars) FROM votes v JOIN sessions s ON s.id = v.session_id WHERE s.dj_id = ?");
     average.bindAll(djId);
     average.next();
     return average.optionalReal(0);
@@ -86,25 +83,27 @@ QJsonObject UserRecords::publicDjProfile(qint64 djId) const
     return userJson(djId, View::Public);
 }
 
-QJsonArray UserRecords::members(qint64 collectiveId, qint64 viewerId) const
+QJsonArray UserRecords::members(qint64 collectiveId) const
 {
-    // The creator first, then everyone by name.
-    Statement members = m_db.prepare(
-        "SELECT u.id FROM users u JOIN collectives c ON c.id = u.collective_id WHERE c.id = ? "
-        "ORDER BY u.id = c.creator_user_id DESC, u.username COLLATE NOCASE");
+    // The creator first, then everyone by name; of each only what a member list shows.
+    Statement members = m_db.prepare("SELECT u.id, u.username, u.picture_path FROM users u "
+                                     "JOIN collectives c ON c.id = u.collective_id WHERE c.id = ? "
+                                     "ORDER BY u.id = c.creator_user_id DESC, u.username COLLATE NOCASE");
     members.bindAll(collectiveId);
     QJsonArray list;
     while (members.next()) {
-        const qint64 memberId = members.integer(0);
-        list.append(userJson(memberId, memberId == viewerId ? View::Own : View::Public));
+        list.append(QJsonObject{
+            {u"id"_s, members.integer(0)},
+            {u"username"_s, members.text(1)},
+            {u"profile_picture_url"_s, pictureUrl(m_urls, members.optionalText(2))},
+        });
     }
     return list;
 }
 
 QJsonObject UserRecords::collective(qint64 collectiveId) const
 {
-    Statement collective =
-        m_db.prepare("SELECT id, name, bio, picture_path, creator_user_id FROM collectives WHERE id = ?");
+    Statement collective = m_db.prepare("SELECT id, name, bio, picture_path, creator_user_id FROM collectives WHERE id = ?");
     collective.bindAll(collectiveId);
     if (!collective.next())
         throw ApiError::notFound(u"Colectivo no encontrado."_s);

@@ -19,7 +19,8 @@ public:
     QJsonObject ownProfile(qint64 userId) const;
     // A DJ as anyone sees them: no e-mail, no drive folder, the rating only when made public.
     QJsonObject publicDjProfile(qint64 djId) const;
-    QJsonArray members(qint64 collectiveId, qint64 viewerId) const;
+    // A collective's members as its member list shows them: id, name and picture, nothing private.
+    QJsonArray members(qint64 collectiveId) const;
 
     QJsonObject collective(qint64 collectiveId) const;
     QJsonArray collectives() const;

@@ -24,6 +24,11 @@ qint64 Call::userId() const
     return *m_viewer;
 }
 
+QString Call::client() const
+{
+    return QString::fromStdString(m_request.remote_addr);
+}
+
 qint64 Call::pathId(int capture) const
 {
     bool ok = false;
@@ -64,8 +69,7 @@ std::optional<QString> Call::bearer() const
     return match.captured(1);
 }
 
-Router::Router(httplib::Server &server, Database &db, const TokenService &tokens)
-    : m_server(server), m_db(db), m_tokens(tokens)
+Router::Router(httplib::Server &server, Database &db, const TokenService &tokens) : m_server(server), m_db(db), m_tokens(tokens)
 {
     // One range at most: a request for several gets the first, so a short request never makes the
     // server send (or synthesise) the same bytes many times over.
@@ -141,6 +145,8 @@ Router::RawHandler Router::guard(RawHandler handler)
         } catch (const ApiError &error) {
             // An error answer is never cut to the byte range that a media request asked for.
             ignoreRanges(request);
+            if (error.retryAfterSeconds() > 0)
+                response.set_header("Retry-After", std::to_string(error.retryAfterSeconds()));
             sendError(response, error.status(), error.message());
         } catch (const std::exception &error) {
             ignoreRanges(request);
@@ -152,8 +158,7 @@ Router::RawHandler Router::guard(RawHandler handler)
 
 Router::RawHandler Router::wrap(Access access, Handler handler)
 {
-    return guard([this, access, handler = std::move(handler)](const httplib::Request &request,
-                                                               httplib::Response &response) {
+    return guard([this, access, handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
         const Reply reply = handler(Call(request, resolveViewer(request, access)));
         if (reply.bodyText.isEmpty())
             sendJson(response, reply.status, reply.body);

@@ -42,6 +42,8 @@ public:
 
     const httplib::Request &request() const { return m_request; }
     std::optional<qint64> viewer() const { return m_viewer; }
+    // The caller's address: what the throttles count per client.
+    QString client() const;
     qint64 userId() const;
     // The n-th capture of the route pattern as an id; anything else is an unknown id (404).
     qint64 pathId(int capture) const;

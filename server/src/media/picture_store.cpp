@@ -50,7 +50,13 @@ QString PictureStore::storeUpload(const QByteArray &bytes)
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg")
         throw ApiError::badRequest(u"La imagen debe ser PNG o JPEG."_s);
+    // The header tells the size before anything is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxSidePixels || size.height() > maxSidePixels)
+        throw ApiError::badRequest(u"La imagen no puede medir más de 4096 píxeles por lado."_s);
+    m_decodes.acquire();
     const QImage image = reader.read();
+    m_decodes.release();
     if (image.isNull())
         throw ApiError::badRequest(u"La imagen está dañada o incompleta."_s);
     return format == "png" ? store(encoded(image, "png"), u"png"_s) : store(encoded(image, "jpeg"), u"jpg"_s);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <semaphore>
 
 namespace sonovela::server {
 
@@ -11,10 +12,14 @@ namespace sonovela::server {
 class PictureStore {
 public:
     static constexpr qsizetype maxUploadBytes = 5 * 1024 * 1024;
+    // A few kilobytes of PNG may hold a picture that takes hundreds of megabytes to decode.
+    static constexpr int maxSidePixels = 4096;
+    static constexpr std::ptrdiff_t decodesAtOnce = 2;
 
     explicit PictureStore(const QString &folder);
 
-    // Accepts only PNG or JPEG bytes of at most 5 MB (ApiError otherwise); returns the file name.
+    // Accepts only PNG or JPEG bytes of at most 5 MB and 4096 pixels a side (ApiError otherwise), two
+    // decoded at a time; returns the file name.
     QString storeUpload(const QByteArray &bytes);
     // Pictures the server draws itself (seed avatars).
     QString storeSvg(const QByteArray &svg);
@@ -31,6 +36,7 @@ private:
     QString store(const QByteArray &bytes, const QString &extension);
 
     QString m_folder;
+    std::counting_semaphore<decodesAtOnce> m_decodes{decodesAtOnce};
 };
 
 } // namespace sonovela::server

@@ -19,7 +19,7 @@ QString PublicUrls::achievementIcon(qint64 achievementId) const
 QString PublicUrls::stream(const QString &driveFileId, qint64 expiresAt, const QString &signature) const
 {
     return m_base + u"/media/stream/%1/%2/"_s.arg(expiresAt).arg(signature)
-        + QString::fromLatin1(QUrl::toPercentEncoding(driveFileId));
+           + QString::fromLatin1(QUrl::toPercentEncoding(driveFileId));
 }
 
 } // namespace sonovela::server

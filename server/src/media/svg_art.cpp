@@ -51,7 +51,8 @@ QByteArray avatar(const QString &name)
 <circle cx="128" cy="128" r="128" fill="url(#g)"/>
 <text x="128" y="160" text-anchor="middle" font-family="sans-serif" font-size="96" font-weight="bold" fill="#ffffff">%3</text>
 </svg>
-)svg"_s.arg(light, dark, initials(name)).toUtf8();
+)svg"_s.arg(light, dark, initials(name))
+        .toUtf8();
 }
 
 QByteArray collectiveEmblem(const QString &name)
@@ -64,21 +65,23 @@ QByteArray collectiveEmblem(const QString &name)
 <circle cx="128" cy="128" r="40" fill="%1"/>
 <text x="128" y="143" text-anchor="middle" font-family="sans-serif" font-size="44" font-weight="bold" fill="#ffffff">%3</text>
 </svg>
-)svg"_s.arg(light, dark, initials(name)).toUtf8();
+)svg"_s.arg(light, dark, initials(name))
+        .toUtf8();
 }
 
 QByteArray medal(const QString &rarity)
 {
     const QString colour = rarity == u"platino"_s ? u"#b9f2ff"_s
-        : rarity == u"oro"_s                      ? u"#ffc107"_s
-        : rarity == u"plata"_s                    ? u"#c0c0c0"_s
+                           : rarity == u"oro"_s   ? u"#ffc107"_s
+                           : rarity == u"plata"_s ? u"#c0c0c0"_s
                                                   : u"#cd7f32"_s;
     return uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">
 <path d="M40 4h16l16 40H56zM88 4H72L56 44h16z" fill="#7e57c2"/>
 <circle cx="64" cy="80" r="40" fill="%1" stroke="#ffffff" stroke-width="4"/>
 <path d="M64 56l7 15 16 2-12 11 3 16-14-8-14 8 3-16-12-11 16-2z" fill="#ffffff" opacity="0.9"/>
 </svg>
-)svg"_s.arg(colour).toUtf8();
+)svg"_s.arg(colour)
+        .toUtf8();
 }
 
 } // namespace sonovela::server::svg

@@ -50,7 +50,7 @@ QString TokenService::issueAccessToken(const Grant &grant) const
 {
     const qint64 expiresAt = m_clock.nowSeconds() + m_accessLifetime.count();
     const QByteArray payload = QByteArray::number(grant.userId) + '.' + QByteArray::number(grant.signInId) + '.'
-        + QByteArray::number(expiresAt);
+                               + QByteArray::number(expiresAt);
     return QString::fromLatin1(payload) + u'.' + crypto::base64Url(sign("access", payload));
 }
 
@@ -72,12 +72,12 @@ std::optional<TokenService::Grant> TokenService::verifyAccessToken(const QString
     if (!userId || !signInId || !expiresAt)
         return std::nullopt;
     const QByteArray payload = QByteArray::number(*userId) + '.' + QByteArray::number(*signInId) + '.'
-        + QByteArray::number(*expiresAt);
+                               + QByteArray::number(*expiresAt);
     if (!signatureMatches("access", payload, parts[3]) || *expiresAt <= m_clock.nowSeconds())
         return std::nullopt;
     const Grant grant{*userId, *signInId};
-    if (!m_db.queryInteger("SELECT 1 FROM refresh_tokens WHERE id = ? AND user_id = ? AND expires_at > ?",
-                           grant.signInId, grant.userId, m_clock.nowSeconds()))
+    if (!m_db.queryInteger("SELECT 1 FROM refresh_tokens WHERE id = ? AND user_id = ? AND expires_at > ?", grant.signInId,
+                           grant.userId, m_clock.nowSeconds()))
         return std::nullopt;
     return grant;
 }
@@ -94,8 +94,7 @@ TokenService::SignIn TokenService::openSignIn(qint64 userId)
 
 std::optional<TokenService::Grant> TokenService::redeemRefreshToken(const QString &token)
 {
-    Statement select =
-        m_db.prepare("SELECT user_id, id FROM refresh_tokens WHERE token_hash = ? AND expires_at > ?");
+    Statement select = m_db.prepare("SELECT user_id, id FROM refresh_tokens WHERE token_hash = ? AND expires_at > ?");
     select.bindAll(crypto::sha256(token.toUtf8()), m_clock.nowSeconds());
     if (!select.next())
         return std::nullopt;

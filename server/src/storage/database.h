@@ -37,13 +37,13 @@ public:
     Statement &bind(int index, double value);
     Statement &bind(int index, const QString &value);
     Statement &bind(int index, const QByteArray &value);
-    template <typename T>
+    template<typename T>
     Statement &bind(int index, const std::optional<T> &value)
     {
         return value ? bind(index, *value) : bind(index, nullptr);
     }
 
-    template <typename... Args>
+    template<typename... Args>
     Statement &bindAll(const Args &...args)
     {
         int index = 1;
@@ -85,7 +85,7 @@ public:
     void executeScript(const char *sql);
 
     // For writes (and statements without rows): outside a transaction, one at a time in this process.
-    template <typename... Args>
+    template<typename... Args>
     void execute(std::string_view sql, const Args &...args)
     {
         Statement statement = prepare(sql);
@@ -95,7 +95,7 @@ public:
     }
 
     // The first column of the first row, or none when there is no row (or it is null).
-    template <typename... Args>
+    template<typename... Args>
     std::optional<qint64> queryInteger(std::string_view sql, const Args &...args)
     {
         Statement statement = prepare(sql);
@@ -106,7 +106,7 @@ public:
     }
 
     // The same, for a text.
-    template <typename... Args>
+    template<typename... Args>
     std::optional<QString> queryText(std::string_view sql, const Args &...args)
     {
         Statement statement = prepare(sql);

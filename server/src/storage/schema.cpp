@@ -116,6 +116,18 @@ CREATE TABLE drive_folder_owners (
 CREATE INDEX votes_by_session_with_stars ON votes(session_id, stars);
 DROP INDEX votes_by_session;
 )sql",
+    // The number of a session's placeholder title, short like the seed's, apart from its random id.
+    // Seeded sessions keep the number they showed; those synchronised before get numbers past 1000 in a
+    // random order.
+    R"sql(
+ALTER TABLE sessions ADD COLUMN placeholder_number INTEGER;
+UPDATE sessions SET placeholder_number = id WHERE drive_file_id LIKE 'demo-%';
+UPDATE sessions SET placeholder_number = 1000 + numbered.position
+    FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY random()) AS position FROM sessions WHERE placeholder_number IS NULL)
+        AS numbered
+    WHERE sessions.id = numbered.id;
+CREATE UNIQUE INDEX sessions_by_placeholder_number ON sessions(placeholder_number);
+)sql",
 };
 
 } // namespace

@@ -43,6 +43,8 @@ TestServer::TestServer(const std::function<void(ServerConfig &)> &configure) : m
     m_port = m_server->start();
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
     m_client->set_keep_alive(true);
+    // A body sent in a write of its own would otherwise wait for the server's delayed acknowledgement.
+    m_client->set_tcp_nodelay(true);
 }
 
 TestServer::~TestServer()
@@ -100,8 +102,8 @@ HttpResult TestServer::del(const std::string &path, const QString &token)
     return toResult(m_client->Delete(path, authorization(token)));
 }
 
-HttpResult TestServer::send(const std::string &method, const std::string &path, const std::string &body,
-                            const QString &token, const char *contentType)
+HttpResult TestServer::send(const std::string &method, const std::string &path, const std::string &body, const QString &token,
+                            const char *contentType)
 {
     const httplib::Headers headers = authorization(token);
     if (method == "POST")
@@ -113,11 +115,24 @@ HttpResult TestServer::send(const std::string &method, const std::string &path, 
     throw std::invalid_argument("unsupported method " + method);
 }
 
-HttpResult TestServer::postFromAnotherClient(const std::string &path, const QJsonObject &body,
-                                             const QString &token) const
+HttpResult TestServer::postFromAnotherClient(const std::string &path, const QJsonObject &body, const QString &token) const
 {
     httplib::Client client("127.0.0.1", m_port);
     return toResult(client.Post(path, authorization(token), jsonText(body), "application/json"));
+}
+
+HttpResult TestServer::sendFrom(const char *clientAddress, const std::string &method, const std::string &path,
+                                const QJsonObject &body, const QString &token) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    // Not an interface's name, so cpp-httplib binds the socket to it as an address.
+    client.set_interface(clientAddress);
+    const std::string text = jsonText(body);
+    if (method == "PUT")
+        return toResult(client.Put(path, authorization(token), text, "application/json"));
+    if (method == "POST")
+        return toResult(client.Post(path, authorization(token), text, "application/json"));
+    throw std::invalid_argument("unsupported method " + method);
 }
 
 HttpResult TestServer::upload(const std::string &path, const char *field, const QByteArray &bytes, const QString &token)
@@ -138,10 +153,8 @@ QString TestServer::login(const QString &email, const QString &password)
 QString TestServer::registerAndLogin(const QString &username, bool isDj)
 {
     const QString email = username + u"@example.test"_s;
-    const HttpResult result = post("/auth/register", {{u"username"_s, username},
-                                                      {u"email"_s, email},
-                                                      {u"password"_s, u"secreto-1"_s},
-                                                      {u"is_dj"_s, isDj}});
+    const HttpResult result = post(
+        "/auth/register", {{u"username"_s, username}, {u"email"_s, email}, {u"password"_s, u"secreto-1"_s}, {u"is_dj"_s, isDj}});
     if (result.status != 201)
         throw std::runtime_error("register failed: " + result.body.toStdString());
     return login(email, u"secreto-1"_s);
@@ -160,9 +173,9 @@ QList<qint64> idsOf(const QJsonArray &records)
     return ids;
 }
 
-QByteArray encodedPicture(const char *format)
+QByteArray encodedPicture(const char *format, QSize size)
 {
-    QImage image(24, 16, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 90));
     QByteArray bytes;
     QBuffer buffer(&bytes);

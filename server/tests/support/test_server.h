@@ -53,12 +53,15 @@ public:
     HttpResult put(const std::string &path, const QJsonObject &body, const QString &token = {});
     HttpResult patch(const std::string &path, const QJsonObject &body, const QString &token = {});
     HttpResult del(const std::string &path, const QString &token = {});
-    HttpResult send(const std::string &method, const std::string &path, const std::string &body,
-                    const QString &token = {}, const char *contentType = "application/json");
+    HttpResult send(const std::string &method, const std::string &path, const std::string &body, const QString &token = {},
+                    const char *contentType = "application/json");
     HttpResult upload(const std::string &path, const char *field, const QByteArray &bytes, const QString &token);
     HttpResult getWithHeaders(const std::string &path, const httplib::Headers &headers);
     // Over a connection of its own, so that several threads may send at once.
     HttpResult postFromAnotherClient(const std::string &path, const QJsonObject &body, const QString &token = {}) const;
+    // From a client at another loopback address (127.x.y.z), as another machine would connect.
+    HttpResult sendFrom(const char *clientAddress, const std::string &method, const std::string &path, const QJsonObject &body,
+                        const QString &token = {}) const;
 
     // Signs in and returns the access token (and remembers the refresh token).
     QString login(const QString &email, const QString &password);
@@ -84,8 +87,8 @@ private:
 // The "id" of each record, in order.
 QList<qint64> idsOf(const QJsonArray &records);
 
-// A small real picture in the given format ("PNG", "JPEG"), as an image picker would upload it.
-QByteArray encodedPicture(const char *format);
+// A real picture in the given format ("PNG", "JPEG"), small unless told, as an image picker would upload it.
+QByteArray encodedPicture(const char *format, QSize size = QSize(24, 16));
 
 // The size of the picture in the bytes; an invalid size when they are no picture.
 QSize pictureSize(const QByteArray &bytes);
@@ -103,8 +106,8 @@ qint64 sessionOfAnotherDj(TestServer &server, const QString &djToken);
 // A marker replaced by such a session; any other id as it is.
 qint64 resolvedSession(TestServer &server, const QString &djToken, qint64 sessionId);
 
-inline const QStringList seedDjNames = {QStringLiteral("dj_demo"), QStringLiteral("aurora_vip"),
-                                        QStringLiteral("kiko_breaks"), QStringLiteral("luna_ambient")};
+inline const QStringList seedDjNames = {QStringLiteral("dj_demo"), QStringLiteral("aurora_vip"), QStringLiteral("kiko_breaks"),
+                                        QStringLiteral("luna_ambient")};
 
 // The drive file id of a session the listener may discover.
 QString driveFileIdOf(TestServer &server, const QString &token, qint64 sessionId);

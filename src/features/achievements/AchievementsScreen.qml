@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Sonovela
 
-// The platform's whole catalogue of achievements, two to a row, lit where the user has unlocked
-// one. The title bar stays in place while the grid scrolls.
+// The platform's whole catalogue of achievements, as many to a row as fit (two at least), lit
+// where the user has unlocked one. The title bar stays in place while the grid scrolls.
 AnimatedGradientBackground {
     id: root
 
@@ -13,10 +15,6 @@ AnimatedGradientBackground {
         id: viewModel
     }
 
-    BackNavigation {
-        id: navigation
-    }
-
     Page {
         anchors.fill: parent
         focus: true
@@ -24,24 +22,26 @@ AnimatedGradientBackground {
         header: TitleBar {
             title: "Mis Logros"
             showBack: true
-            onBackClicked: navigation.back()
+            onBackClicked: viewModel.close()
         }
 
         GridView {
             id: grid
             objectName: "achievementGrid"
-            anchors.fill: parent
-            // The two columns keep the width of a phone's grid on a wide window, so the cards keep
-            // their proportions to their content.
-            anchors.leftMargin: ReadingWidth.inset(parent.width, ReadingWidth.cardGrid) + 8
-            anchors.rightMargin: anchors.leftMargin
+            // As many columns as cards of a comfortable width fit in the window, two at least (then
+            // narrower); the columns are centred, and the cells are 0.8 as wide as they are tall.
+            readonly property real available: parent.width - 2 * AppTheme.spacingS
+            readonly property int columns: Math.max(2, Math.floor(available / ReadingWidth.gridCard))
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: columns * cellWidth
             visible: viewModel.status === ListStatus.Ready
             model: viewModel.cells
-            // Two columns of cells 0.8 as wide as they are tall.
-            cellWidth: Math.floor(width / 2)
+            cellWidth: Math.floor(Math.min(available / columns, ReadingWidth.gridCard))
             cellHeight: cellWidth / 0.8
-            topMargin: 8
-            bottomMargin: 8
+            topMargin: AppTheme.spacingS
+            bottomMargin: AppTheme.spacingS
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
@@ -59,7 +59,7 @@ AnimatedGradientBackground {
 
                 AchievementCard {
                     anchors.fill: parent
-                    anchors.margins: 8
+                    anchors.margins: AppTheme.spacingS
                     name: parent.name
                     description: parent.description
                     iconUrl: parent.iconUrl
@@ -73,6 +73,7 @@ AnimatedGradientBackground {
             status: viewModel.status
             errorText: viewModel.errorText
             emptyText: "No hay logros disponibles en la plataforma todavía."
+            onRetryRequested: viewModel.retry()
         }
     }
 }

@@ -20,7 +20,7 @@ void AchievementsViewModel::showGrid()
     const AsyncValue<QList<Achievement>> &catalogue = m_catalogue.value();
     const AsyncValue<QList<Achievement>> &unlocked = m_unlocked.value();
     ListStatus::Value status = ListStatus::of(catalogue);
-    QString errorText = status == ListStatus::Error ? u"Error: "_s + catalogue.errorText() : QString();
+    QString failure = catalogue.errorText();
     // Only a loaded catalogue goes on to the unlocked list, whose state then decides.
     if (status == ListStatus::Ready || status == ListStatus::Empty) {
         const ListStatus::Value unlockedStatus = ListStatus::of(unlocked);
@@ -28,9 +28,11 @@ void AchievementsViewModel::showGrid()
             status = ListStatus::Loading;
         } else if (unlockedStatus == ListStatus::Error) {
             status = ListStatus::Error;
-            errorText = u"Error: "_s + unlocked.errorText();
+            failure = unlocked.errorText();
         }
     }
+    m_reload.follow(container(), status, failure);
+    const QString errorText = status == ListStatus::Error ? u"Error: "_s + failure : QString();
     if (status == ListStatus::Ready) {
         QSet<qint64> unlockedIds;
         for (const Achievement &achievement : *unlocked.value())
@@ -44,6 +46,14 @@ void AchievementsViewModel::showGrid()
     m_status = status;
     m_errorText = errorText;
     Q_EMIT gridChanged();
+}
+
+void AchievementsViewModel::retry()
+{
+    for (const Subscription<QList<Achievement>> *list : {&m_catalogue, &m_unlocked}) {
+        if (list->value().hasError())
+            list->refetch();
+    }
 }
 
 } // namespace sonovela

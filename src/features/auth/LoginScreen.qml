@@ -23,87 +23,86 @@ Page {
         id: viewModel
     }
 
-    Flickable {
-        id: flick
+    FormColumn {
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(form.implicitHeight + 48, height)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        centred: true
+        spacing: AppTheme.spacingL
 
-        ColumnLayout {
-            id: form
-            width: ReadingWidth.width(flick.width - 48, ReadingWidth.form)
-            x: (flick.width - width) / 2
-            y: Math.max(24, (flick.height - implicitHeight) / 2)
-            spacing: 16
+        Label {
+            Layout.fillWidth: true
+            Layout.bottomMargin: AppTheme.spacingL
+            text: "Bienvenido a Sonovela"
+            color: AppTheme.primaryOnDark
+            font.pixelSize: AppTheme.headlineFontSize
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
 
-            Label {
-                Layout.fillWidth: true
-                Layout.bottomMargin: 16
-                text: "Bienvenido a Sonovela"
-                color: AppTheme.primary
-                font.pixelSize: AppTheme.headlineFontSize
-                font.bold: true
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
+        Label {
+            objectName: "offlineNotice"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: viewModel.offlineNotice
+            color: AppTheme.bodyTextColor
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
 
-            FormTextField {
-                id: emailField
-                objectName: "emailField"
-                Layout.fillWidth: true
-                focus: true
-                label: "Email"
-                iconName: "email"
-                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                errorText: viewModel.emailError
-                onEdited: viewModel.email = text
-            }
+        FormTextField {
+            id: emailField
+            objectName: "emailField"
+            Layout.fillWidth: true
+            focus: true
+            label: "Email"
+            iconName: "email"
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            errorText: viewModel.emailError
+            onEdited: viewModel.email = text
+        }
 
-            FormTextField {
-                id: passwordField
-                objectName: "passwordField"
-                Layout.fillWidth: true
-                label: "Contraseña"
-                iconName: "lock"
-                echoMode: TextInput.Password
-                errorText: viewModel.passwordError
-                onEdited: viewModel.password = text
-                onAccepted: root.submit()
-            }
+        FormTextField {
+            id: passwordField
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            label: "Contraseña"
+            iconName: "lock"
+            echoMode: TextInput.Password
+            errorText: viewModel.passwordError
+            onEdited: viewModel.password = text
+            onAccepted: root.submit()
+        }
 
-            Label {
-                objectName: "errorText"
-                Layout.fillWidth: true
-                visible: viewModel.errorText.length > 0
-                text: viewModel.errorText
-                color: AppTheme.error
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
+        Label {
+            objectName: "errorText"
+            Layout.fillWidth: true
+            visible: viewModel.errorText.length > 0
+            text: viewModel.errorText
+            color: AppTheme.error
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
 
-            BusyButton {
-                objectName: "loginButton"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: "Iniciar Sesión"
-                busy: viewModel.busy
-                onClicked: root.submit()
-            }
+        BusyButton {
+            objectName: "loginButton"
+            Layout.fillWidth: true
+            Layout.topMargin: AppTheme.spacingS
+            text: "Iniciar Sesión"
+            busy: viewModel.busy
+            onClicked: root.submit()
+        }
 
-            Button {
-                objectName: "registerLink"
-                Layout.alignment: Qt.AlignHCenter
-                flat: true
-                focusPolicy: Qt.TabFocus
-                enabled: !viewModel.busy
-                text: "¿No tienes cuenta? Regístrate aquí"
-                Accessible.name: text
-                Material.foreground: AppTheme.primary
-                font.capitalization: Font.MixedCase
-                onClicked: viewModel.openRegistration()
-            }
+        Button {
+            objectName: "registerLink"
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            focusPolicy: Qt.TabFocus
+            enabled: !viewModel.busy
+            text: "¿No tienes cuenta? Regístrate aquí"
+            Accessible.name: text
+            Material.foreground: AppTheme.primaryOnDark
+            font.capitalization: Font.MixedCase
+            onClicked: viewModel.openRegistration()
         }
     }
 }

@@ -27,91 +27,80 @@ AnimatedGradientBackground {
         header: TitleBar {
             title: "Crear Cuenta"
             showBack: true
-            onBackClicked: viewModel.backToLogin()
+            onBackClicked: viewModel.close()
         }
 
-        Flickable {
-            id: flick
+        FormColumn {
             anchors.fill: parent
-            contentWidth: width
-            contentHeight: Math.max(form.implicitHeight + 48, height)
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
+            centred: true
+            spacing: AppTheme.spacingM
 
-            ColumnLayout {
-                id: form
-                width: ReadingWidth.width(flick.width - 48, ReadingWidth.form)
-                x: (flick.width - width) / 2
-                y: Math.max(24, (flick.height - implicitHeight) / 2)
-                spacing: 12
+            FormTextField {
+                objectName: "usernameField"
+                Layout.fillWidth: true
+                focus: true
+                label: "Nombre de Usuario"
+                iconName: "person"
+                errorText: viewModel.usernameError
+                onEdited: viewModel.username = text
+            }
+            FormTextField {
+                objectName: "emailField"
+                Layout.fillWidth: true
+                label: "Email"
+                iconName: "email"
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                errorText: viewModel.emailError
+                onEdited: viewModel.email = text
+            }
+            FormTextField {
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                label: "Contraseña"
+                iconName: "lock"
+                echoMode: TextInput.Password
+                errorText: viewModel.passwordError
+                onEdited: viewModel.password = text
+            }
+            FormTextField {
+                objectName: "confirmationField"
+                Layout.fillWidth: true
+                label: "Confirmar Contraseña"
+                iconName: "lock"
+                echoMode: TextInput.Password
+                errorText: viewModel.confirmationError
+                onEdited: viewModel.confirmation = text
+            }
 
-                FormTextField {
-                    objectName: "usernameField"
-                    Layout.fillWidth: true
-                    focus: true
-                    label: "Nombre de Usuario"
-                    iconName: "person"
-                    errorText: viewModel.usernameError
-                    onEdited: viewModel.username = text
-                }
-                FormTextField {
-                    objectName: "emailField"
-                    Layout.fillWidth: true
-                    label: "Email"
-                    iconName: "email"
-                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                    errorText: viewModel.emailError
-                    onEdited: viewModel.email = text
-                }
-                FormTextField {
-                    objectName: "passwordField"
-                    Layout.fillWidth: true
-                    label: "Contraseña"
-                    iconName: "lock"
-                    echoMode: TextInput.Password
-                    errorText: viewModel.passwordError
-                    onEdited: viewModel.password = text
-                }
-                FormTextField {
-                    objectName: "confirmationField"
-                    Layout.fillWidth: true
-                    label: "Confirmar Contraseña"
-                    iconName: "lock"
-                    echoMode: TextInput.Password
-                    errorText: viewModel.confirmationError
-                    onEdited: viewModel.confirmation = text
-                }
+            SwitchRow {
+                objectName: "djSwitch"
+                title: "¿Eres DJ?"
+                iconName: checked ? "album" : "person_search"
+                focusPolicy: Qt.TabFocus
+                checked: viewModel.isDj
+                onToggled: viewModel.isDj = checked
+            }
 
-                SwitchRow {
-                    objectName: "djSwitch"
-                    title: "¿Eres DJ?"
-                    iconName: checked ? "album" : "person_search"
-                    focusPolicy: Qt.TabFocus
-                    checked: viewModel.isDj
-                    onToggled: viewModel.isDj = checked
-                }
+            BusyButton {
+                objectName: "registerButton"
+                Layout.fillWidth: true
+                Layout.topMargin: AppTheme.spacingS
+                text: "Registrarse"
+                busy: viewModel.busy
+                onClicked: root.submit()
+            }
 
-                BusyButton {
-                    objectName: "registerButton"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    text: "Registrarse"
-                    busy: viewModel.busy
-                    onClicked: root.submit()
-                }
-
-                Button {
-                    objectName: "loginLink"
-                    Layout.alignment: Qt.AlignHCenter
-                    flat: true
-                    focusPolicy: Qt.TabFocus
-                    enabled: !viewModel.busy
-                    text: "¿Ya tienes cuenta? Inicia Sesión"
-                    Accessible.name: text
-                    Material.foreground: AppTheme.primary
-                    font.capitalization: Font.MixedCase
-                    onClicked: viewModel.backToLogin()
-                }
+            Button {
+                objectName: "loginLink"
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                focusPolicy: Qt.TabFocus
+                enabled: !viewModel.busy
+                text: "¿Ya tienes cuenta? Inicia Sesión"
+                Accessible.name: text
+                Material.foreground: AppTheme.primaryOnDark
+                font.capitalization: Font.MixedCase
+                onClicked: viewModel.close()
             }
         }
     }

@@ -2,13 +2,25 @@
 
 #include "core/core_providers.h"
 #include "features/auth/auth_validation.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace sonovela {
+
+void LoginViewModel::start()
+{
+    m_auth = &container().read(authStateProvider);
+    connect(m_auth, &AuthNotifier::serverUnreachableChanged, this, &LoginViewModel::offlineNoticeChanged);
+    Q_EMIT offlineNoticeChanged();
+}
+
+QString LoginViewModel::offlineNotice() const
+{
+    return m_auth && m_auth->serverUnreachable() ? u"Sin conexión con el servidor. Reintentando..."_s : QString();
+}
 
 void LoginViewModel::setEmail(const QString &email)
 {

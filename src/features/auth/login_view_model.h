@@ -7,9 +7,11 @@
 
 namespace sonovela {
 
+class AuthNotifier;
+
 // The sign-in form: validates on submit, signs in through the authentication state and shows the
 // server's refusal. A successful sign-in needs nothing more: the root gate replaces this screen.
-class LoginViewModel : public ViewModel {
+class LoginViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
@@ -18,6 +20,8 @@ class LoginViewModel : public ViewModel {
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY validated)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Under the title while the stored sign-in waits for the server to be reachable again; else empty.
+    Q_PROPERTY(QString offlineNotice READ offlineNotice NOTIFY offlineNoticeChanged)
 public:
     using ViewModel::ViewModel;
 
@@ -29,6 +33,7 @@ public:
     QString passwordError() const { return m_passwordError; }
     QString errorText() const { return m_errorText; }
     bool busy() const { return m_busy; }
+    QString offlineNotice() const;
 
     // Validates and, when the form is valid, signs in; ignored while a sign-in runs.
     Q_INVOKABLE void submit();
@@ -41,9 +46,10 @@ Q_SIGNALS:
     void validated();
     void errorTextChanged();
     void busyChanged();
+    void offlineNoticeChanged();
 
 protected:
-    void start() override {}
+    void start() override;
 
 private:
     bool validate();
@@ -57,6 +63,7 @@ private:
     QString m_passwordError;
     QString m_errorText;
     bool m_busy = false;
+    const AuthNotifier *m_auth = nullptr;
 };
 
 } // namespace sonovela

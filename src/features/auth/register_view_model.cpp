@@ -2,7 +2,7 @@
 
 #include "core/core_providers.h"
 #include "features/auth/auth_validation.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QPointer>
 
@@ -17,12 +17,6 @@ void RegisterViewModel::submit()
     registerUser();
 }
 
-void RegisterViewModel::backToLogin()
-{
-    if (!m_busy)
-        container().read(navigatorProvider).pop();
-}
-
 bool RegisterViewModel::validate()
 {
     m_usernameError = authValidation::usernameError(m_username);
@@ -30,8 +24,7 @@ bool RegisterViewModel::validate()
     m_passwordError = authValidation::registrationPasswordError(m_password);
     m_confirmationError = authValidation::confirmationError(m_confirmation, m_password);
     Q_EMIT validated();
-    return m_usernameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty()
-        && m_confirmationError.isEmpty();
+    return m_usernameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty() && m_confirmationError.isEmpty();
 }
 
 QCoro::Task<void> RegisterViewModel::registerUser()
@@ -41,9 +34,9 @@ QCoro::Task<void> RegisterViewModel::registerUser()
     Messenger &messenger = container().read(messengerProvider);
     Navigator &navigator = container().read(navigatorProvider);
     setBusy(true);
-    const RegistrationResult result = co_await container().read(authStateProvider)
-                                          .registerUser(m_username.trimmed(), m_email.trimmed(),
-                                                        m_password.trimmed(), m_isDj);
+    const RegistrationResult result = co_await container()
+                                          .read(authStateProvider)
+                                          .registerUser(m_username.trimmed(), m_email.trimmed(), m_password.trimmed(), m_isDj);
     if (!self)
         co_return;
     setBusy(false);
@@ -52,8 +45,7 @@ QCoro::Task<void> RegisterViewModel::registerUser()
                        Messenger::Kind::Success, successMessageMs);
         navigator.pop();
     } else {
-        messenger.show(result.message.isEmpty() ? u"Error en el registro."_s : result.message,
-                       Messenger::Kind::Failure);
+        messenger.show(result.message.isEmpty() ? u"Error en el registro."_s : result.message, Messenger::Kind::Failure);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/view_model.h"
+#include "widgets/page_view_model.h"
 
 #include <QCoroTask>
 #include <QtQmlIntegration>
@@ -9,7 +9,7 @@ namespace sonovela {
 
 // The registration form: validates on submit, registers through the authentication state and
 // reports the outcome in a snack bar; on success it returns to the sign-in screen.
-class RegisterViewModel : public ViewModel {
+class RegisterViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString username MEMBER m_username NOTIFY usernameChanged)
@@ -25,7 +25,7 @@ class RegisterViewModel : public ViewModel {
 public:
     static constexpr int successMessageMs = 3000;
 
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     QString usernameError() const { return m_usernameError; }
     QString emailError() const { return m_emailError; }
@@ -35,8 +35,6 @@ public:
 
     // Validates and, when the form is valid, registers; ignored while a registration runs.
     Q_INVOKABLE void submit();
-    // Returns to the sign-in screen; ignored while a registration runs.
-    Q_INVOKABLE void backToLogin();
 
 Q_SIGNALS:
     void usernameChanged();
@@ -49,6 +47,8 @@ Q_SIGNALS:
 
 protected:
     void start() override {}
+    // The way back to the sign-in screen waits while a registration runs.
+    bool mayClose() const override { return !m_busy; }
 
 private:
     bool validate();

@@ -17,32 +17,32 @@ ItemDelegate {
     default property alias trailing: trailingRow.data
 
     implicitHeight: Math.max(64, rowLayout.implicitHeight + 16)
-    leftPadding: 16
-    rightPadding: 8
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingS
     Accessible.name: title
     Accessible.description: subtitle
 
     background: Rectangle {
         color: root.tinted ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.1)
-             : root.down ? Qt.rgba(1, 1, 1, 0.08) : root.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
-        border.width: root.visualFocus ? 2 : 0
+             : root.down ? AppTheme.faintSurface : root.hovered ? AppTheme.faintestSurface : "transparent"
+        border.width: root.visualFocus ? AppTheme.focusRingWidth : 0
         border.color: AppTheme.primary
     }
 
     contentItem: RowLayout {
         id: rowLayout
-        spacing: 16
+        spacing: AppTheme.spacingL
 
         CircleAvatar {
-            size: 40
+            size: AppTheme.rowAvatarSize
             source: root.pictureUrl
             fallbackIcon: root.fallbackIcon
-            onFailed: console.debug("Error cargando imagen:", source)
+            onFailed: PictureLog.loadFailed("Error cargando imagen", source)
         }
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: AppTheme.spacingXxs
 
             Label {
                 Layout.fillWidth: true
@@ -62,7 +62,7 @@ ItemDelegate {
 
         RowLayout {
             id: trailingRow
-            spacing: 4
+            spacing: AppTheme.spacingXs
         }
     }
 }

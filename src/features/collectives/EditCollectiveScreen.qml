@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -29,10 +31,6 @@ AnimatedGradientBackground {
         onDeleteConfirmationRequested: deleteDialog.createObject(root).open()
     }
 
-    BackNavigation {
-        id: navigation
-    }
-
     Page {
         id: page
         anchors.fill: parent
@@ -41,118 +39,104 @@ AnimatedGradientBackground {
         header: TitleBar {
             title: "Editar Colectivo"
             showBack: true
-            onBackClicked: navigation.back()
+            onBackClicked: viewModel.close()
         }
 
-        Flickable {
-            id: flick
+        FormColumn {
             anchors.fill: parent
-            contentWidth: width
-            contentHeight: form.implicitHeight + 48
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
+            maximumWidth: ReadingWidth.collectiveForm
+            spacing: AppTheme.spacingL
+
+            EditablePicture {
+                objectName: "collectivePicture"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: AppTheme.spacingS
+                picker: picturePicker
+                storedUrl: viewModel.imageUrl
+                fallbackIcon: "group"
+                editable: !viewModel.busy
+                onStoredPictureFailed: viewModel.reportPictureFailure()
+            }
+
+            FormTextField {
+                objectName: "nameField"
+                Layout.fillWidth: true
+                focus: true
+                label: "Nombre del Colectivo"
+                iconName: "group"
+                text: viewModel.name
+                errorText: viewModel.nameError
+                onEdited: viewModel.name = text
+                onAccepted: root.submit()
+            }
+
+            FormTextArea {
+                objectName: "bioField"
+                Layout.fillWidth: true
+                label: "Descripción corta"
+                iconName: "description"
+                lines: 3
+                text: viewModel.bio
+                onEdited: viewModel.bio = text
+            }
 
             ColumnLayout {
-                id: form
-                width: Math.min(flick.width - 48, 520)
-                x: (flick.width - width) / 2
-                y: 24
-                spacing: 16
-
-                EditablePicture {
-                    objectName: "collectivePicture"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.bottomMargin: 8
-                    picker: picturePicker
-                    storedUrl: viewModel.imageUrl
-                    fallbackIcon: "group"
-                    editable: !viewModel.busy
-                    onStoredPictureFailed: console.debug("Error cargando imagen del colectivo:", viewModel.imageUrl)
-                }
+                Layout.fillWidth: true
+                spacing: AppTheme.spacingXxs
 
                 FormTextField {
-                    objectName: "nameField"
+                    objectName: "newKeyField"
                     Layout.fillWidth: true
-                    focus: true
-                    label: "Nombre del Colectivo"
-                    iconName: "group"
-                    text: viewModel.name
-                    errorText: viewModel.nameError
-                    onEdited: viewModel.name = text
+                    label: "Nueva Contraseña (opcional)"
+                    iconName: "lock"
+                    echoMode: TextInput.Password
+                    onEdited: viewModel.newPassword = text
                     onAccepted: root.submit()
                 }
-
-                FormTextArea {
-                    objectName: "bioField"
+                Label {
                     Layout.fillWidth: true
-                    label: "Descripción corta"
-                    iconName: "description"
-                    lines: 3
-                    text: viewModel.bio
-                    onEdited: viewModel.bio = text
+                    Layout.leftMargin: AppTheme.spacingXxl
+                    text: "Deja este campo en blanco para no cambiar la contraseña."
+                    color: AppTheme.bodyTextColor
+                    font.pixelSize: AppTheme.captionFontSize
+                    wrapMode: Text.Wrap
                 }
+            }
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
+            BusyButton {
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.topMargin: AppTheme.spacingS
+                text: "Guardar Cambios"
+                busy: viewModel.busy
+                onClicked: root.submit()
+            }
 
-                    FormTextField {
-                        objectName: "newKeyField"
-                        Layout.fillWidth: true
-                        label: "Nueva Contraseña (opcional)"
-                        iconName: "lock"
-                        echoMode: TextInput.Password
-                        onEdited: viewModel.newPassword = text
-                        onAccepted: root.submit()
+            Divider {
+                Layout.topMargin: AppTheme.spacingS
+            }
+
+            Button {
+                objectName: "deleteButton"
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                enabled: !viewModel.busy
+                focusPolicy: Qt.TabFocus
+                text: "Eliminar Colectivo Permanentemente"
+                Accessible.name: text
+                font.capitalization: Font.MixedCase
+                Material.foreground: AppTheme.error
+                onClicked: viewModel.showDeleteConfirmationDialog()
+
+                contentItem: RowLayout {
+                    spacing: AppTheme.spacingS
+                    MaterialIcon {
+                        name: "delete_forever"
+                        color: AppTheme.error
                     }
                     Label {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 48
-                        text: "Deja este campo en blanco para no cambiar la contraseña."
-                        color: AppTheme.bodyTextColor
-                        font.pixelSize: 12
-                        wrapMode: Text.Wrap
-                    }
-                }
-
-                BusyButton {
-                    objectName: "saveButton"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    text: "Guardar Cambios"
-                    busy: viewModel.busy
-                    onClicked: root.submit()
-                }
-
-                Rectangle {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    height: 1
-                    color: Qt.rgba(1, 1, 1, 0.12)
-                }
-
-                Button {
-                    objectName: "deleteButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    flat: true
-                    enabled: !viewModel.busy
-                    focusPolicy: Qt.TabFocus
-                    text: "Eliminar Colectivo Permanentemente"
-                    Accessible.name: text
-                    font.capitalization: Font.MixedCase
-                    Material.foreground: AppTheme.error
-                    onClicked: viewModel.showDeleteConfirmationDialog()
-
-                    contentItem: RowLayout {
-                        spacing: 8
-                        MaterialIcon {
-                            name: "delete_forever"
-                            color: AppTheme.error
-                        }
-                        Label {
-                            text: "Eliminar Colectivo Permanentemente"
-                            color: AppTheme.error
-                        }
+                        text: "Eliminar Colectivo Permanentemente"
+                        color: AppTheme.error
                     }
                 }
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -21,10 +23,6 @@ AnimatedGradientBackground {
         id: viewModel
     }
 
-    BackNavigation {
-        id: navigation
-    }
-
     Page {
         anchors.fill: parent
         focus: true
@@ -32,7 +30,7 @@ AnimatedGradientBackground {
         header: TitleBar {
             title: "Unirse a un Colectivo"
             showBack: true
-            onBackClicked: navigation.back()
+            onBackClicked: viewModel.close()
         }
 
         ListView {
@@ -72,6 +70,7 @@ AnimatedGradientBackground {
             status: viewModel.status
             errorText: viewModel.errorText
             emptyText: "No hay colectivos disponibles para unirse."
+            onRetryRequested: viewModel.retry()
         }
 
         Button {
@@ -79,7 +78,7 @@ AnimatedGradientBackground {
             objectName: "createButton"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 16
+            anchors.margins: AppTheme.spacingL
             height: 56
             focusPolicy: Qt.TabFocus
             text: "Crear"
@@ -87,23 +86,23 @@ AnimatedGradientBackground {
             onClicked: viewModel.openCreation()
 
             contentItem: RowLayout {
-                spacing: 8
+                spacing: AppTheme.spacingS
                 MaterialIcon {
-                    Layout.leftMargin: 4
+                    Layout.leftMargin: AppTheme.spacingXs
                     name: "add"
                     color: AppTheme.textOnSecondary
                 }
                 Label {
-                    Layout.rightMargin: 8
+                    Layout.rightMargin: AppTheme.spacingS
                     text: createButton.text
                     color: AppTheme.textOnSecondary
                     font.bold: true
                 }
             }
             background: Rectangle {
-                radius: 16
+                radius: AppTheme.radiusL
                 color: createButton.down ? Qt.darker(AppTheme.secondary, 1.2) : AppTheme.secondary
-                border.width: createButton.visualFocus ? 2 : 0
+                border.width: createButton.visualFocus ? AppTheme.focusRingWidth : 0
                 border.color: AppTheme.textOnSecondary
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,10 +17,6 @@ AnimatedGradientBackground {
         onExpelConfirmationRequested: expelDialog.createObject(root).open()
     }
 
-    BackNavigation {
-        id: navigation
-    }
-
     Page {
         anchors.fill: parent
         focus: true
@@ -26,7 +24,7 @@ AnimatedGradientBackground {
         header: TitleBar {
             title: "Detalles del Colectivo"
             showBack: true
-            onBackClicked: navigation.back()
+            onBackClicked: viewModel.close()
 
             IconButton {
                 objectName: "editButton"
@@ -39,41 +37,28 @@ AnimatedGradientBackground {
             }
         }
 
-        BusyIndicator {
-            anchors.centerIn: parent
-            visible: viewModel.body === ManageCollectiveViewModel.Loading
-            running: visible
-            Accessible.name: "Cargando"
-        }
-
-        Label {
-            objectName: "bodyMessage"
-            anchors.centerIn: parent
-            width: parent.width - 32
-            visible: viewModel.body === ManageCollectiveViewModel.Error
-                     || viewModel.body === ManageCollectiveViewModel.NoCollective
-            text: viewModel.body === ManageCollectiveViewModel.Error ? viewModel.errorText
-                                                                     : "No perteneces a ningún colectivo."
-            color: AppTheme.bodyTextColor
-            font.pixelSize: AppTheme.titleMediumFontSize
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+        ListState {
+            anchors.fill: parent
+            status: viewModel.status
+            errorText: viewModel.errorText
+            emptyText: "No perteneces a ningún colectivo."
+            onRetryRequested: viewModel.retry()
         }
 
         ColumnLayout {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.topMargin: 16
+            anchors.topMargin: AppTheme.spacingL
             width: ReadingWidth.width(parent.width)
-            visible: viewModel.body === ManageCollectiveViewModel.Ready
-            spacing: 8
+            visible: viewModel.status === ListStatus.Ready
+            spacing: AppTheme.spacingS
 
             Label {
                 objectName: "collectiveName"
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: AppTheme.spacingL
+                Layout.rightMargin: AppTheme.spacingL
                 text: viewModel.collectiveName
                 color: AppTheme.displayTextColor
                 font.pixelSize: AppTheme.headlineFontSize
@@ -84,8 +69,8 @@ AnimatedGradientBackground {
             Label {
                 objectName: "collectiveBio"
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: AppTheme.spacingL
+                Layout.rightMargin: AppTheme.spacingL
                 visible: text.length > 0
                 text: viewModel.collectiveBio
                 color: AppTheme.bodyTextColor
@@ -93,26 +78,20 @@ AnimatedGradientBackground {
                 wrapMode: Text.Wrap
             }
 
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                height: 1
-                color: Qt.rgba(1, 1, 1, 0.12)
+            Divider {
+                Layout.topMargin: AppTheme.spacingS
+                Layout.leftMargin: AppTheme.spacingL
+                Layout.rightMargin: AppTheme.spacingL
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: AppTheme.spacingL
+                Layout.rightMargin: AppTheme.spacingL
 
-                Label {
+                SectionHeading {
                     Layout.fillWidth: true
                     text: "Miembros"
-                    color: AppTheme.displayTextColor
-                    font.pixelSize: AppTheme.titleLargeFontSize
-                    font.bold: true
                 }
 
                 Rectangle {
@@ -120,9 +99,9 @@ AnimatedGradientBackground {
                     visible: viewModel.memberCountText.length > 0
                     implicitWidth: Math.max(32, count.implicitWidth + 24)
                     implicitHeight: 32
-                    radius: 8
-                    color: Qt.rgba(1, 1, 1, 0.08)
-                    border.color: Qt.rgba(1, 1, 1, 0.2)
+                    radius: AppTheme.radiusM
+                    color: AppTheme.faintSurface
+                    border.color: AppTheme.outlineColor
                     Accessible.role: Accessible.StaticText
                     Accessible.name: viewModel.memberCountText + " miembros"
 
@@ -172,7 +151,7 @@ AnimatedGradientBackground {
                             objectName: "creatorTrophy"
                             visible: row.isCreator
                             name: "emoji_events"
-                            color: "#FFC107"
+                            color: AppTheme.amber
                         }
                         IconButton {
                             objectName: "expelButton"
@@ -191,6 +170,7 @@ AnimatedGradientBackground {
                     status: viewModel.membersStatus
                     errorText: viewModel.membersErrorText
                     emptyText: "Este colectivo aún no tiene miembros."
+                    onRetryRequested: viewModel.retry()
                 }
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/view_model.h"
+#include "widgets/page_view_model.h"
 
 #include <QCoroTask>
 #include <QtQmlIntegration>
@@ -9,7 +9,7 @@ namespace sonovela {
 
 // The form that founds a collective: name, short description and access key, all sent trimmed.
 // On success the user lands back on the tabs, a member of the new collective.
-class CreateCollectiveViewModel : public ViewModel {
+class CreateCollectiveViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
@@ -19,7 +19,7 @@ class CreateCollectiveViewModel : public ViewModel {
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY validated)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     QString name() const { return m_name; }
     void setName(const QString &name);

@@ -1,6 +1,7 @@
 #include "features/collectives/edit_collective_view_model.h"
 
 #include "core/core_providers.h"
+#include "core/logging_categories.h"
 #include "features/collectives/collective_form.h"
 #include "services/collective_queries.h"
 #include "services/collective_service.h"
@@ -173,6 +174,11 @@ void EditCollectiveViewModel::setDeletionError(const QString &error)
         return;
     m_deletionError = error;
     Q_EMIT deletionErrorChanged();
+}
+
+void EditCollectiveViewModel::reportPictureFailure() const
+{
+    qCDebug(lcPictures).noquote() << u"Error cargando imagen del colectivo: "_s + imageUrl();
 }
 
 } // namespace sonovela

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/view_model.h"
 #include "features/collectives/collective_argument.h"
+#include "widgets/page_view_model.h"
 #include "widgets/picture_picker.h"
 
 #include <QCoroTask>
@@ -14,7 +14,7 @@ namespace sonovela {
 // The creator's edit screen: picture, name, short description and a new access key, or the
 // deletion of the collective after its name is typed again. Confirmations are left for the
 // collective screen beneath, which shows them.
-class EditCollectiveViewModel : public ViewModel {
+class EditCollectiveViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The collective it was opened with (CollectiveArgument's map); never changed by this screen.
@@ -30,7 +30,7 @@ class EditCollectiveViewModel : public ViewModel {
     Q_PROPERTY(QString deletionPrompt READ deletionPrompt NOTIFY collectiveChanged)
     Q_PROPERTY(QString deletionError READ deletionError NOTIFY deletionErrorChanged)
 public:
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     QVariantMap collective() const { return m_collectiveMap; }
     // Fills the fields from the collective.
@@ -56,6 +56,8 @@ public:
     // The deletion dialog's "Eliminar": true, and the deletion starts, only when `typedName` is the
     // collective's name exactly; otherwise the dialog shows why.
     Q_INVOKABLE bool confirmDeletion(const QString &typedName);
+    // The stored picture did not load: written to the debug log, the form shows the group icon.
+    Q_INVOKABLE void reportPictureFailure() const;
 
 Q_SIGNALS:
     void collectiveChanged();

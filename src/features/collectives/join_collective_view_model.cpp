@@ -23,11 +23,17 @@ void JoinCollectiveViewModel::showCollectives()
     else if (status == ListStatus::Error)
         m_rows.setCollectives({});
     const QString errorText = status == ListStatus::Error ? u"Error al cargar colectivos: "_s + value.errorText() : QString();
+    m_reload.follow(container(), status, value.errorText());
     if (status == m_status && errorText == m_errorText)
         return;
     m_status = status;
     m_errorText = errorText;
     Q_EMIT listChanged();
+}
+
+void JoinCollectiveViewModel::retry()
+{
+    m_collectives.refetch();
 }
 
 void JoinCollectiveViewModel::openCreation()

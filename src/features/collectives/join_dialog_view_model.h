@@ -9,7 +9,7 @@ namespace sonovela {
 
 // The dialog that joins one collective: a plain confirmation for the main collective ("Sonovela",
 // exactly), the access key for any other. The key is sent exactly as typed.
-class JoinDialogViewModel : public ViewModel {
+class JoinDialogViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 collectiveId READ collectiveId WRITE setCollectiveId NOTIFY collectiveChanged)

@@ -43,14 +43,14 @@ void ManageCollectiveViewModel::showProfile()
     m_errorText.clear();
     m_user.reset();
     if (value.hasError()) {
-        m_body = Error;
+        m_status = ListStatus::Error;
         m_errorText = u"Error al cargar tu perfil: "_s + value.errorText();
     } else if (!user) {
-        m_body = Loading;
+        m_status = ListStatus::Loading;
     } else if (!*user || !(*user)->collective()) {
-        m_body = NoCollective;
+        m_status = ListStatus::Empty;
     } else {
-        m_body = Ready;
+        m_status = ListStatus::Ready;
         m_user = **user;
     }
 
@@ -66,7 +66,7 @@ void ManageCollectiveViewModel::watchMembersOf(std::optional<qint64> collectiveI
     m_membersKey = collectiveId;
     disconnect(m_membersConnection);
     m_memberList = collectiveId ? container().subscribe(collectiveMembersProvider, *collectiveId)
-                                : Subscription<QList<User>>();
+                                : Subscription<QList<CollectiveMember>>();
     if (collectiveId)
         m_membersConnection = m_memberList.connect(this, [this] { showMembers(); });
 }
@@ -78,17 +78,36 @@ void ManageCollectiveViewModel::showMembers()
         m_membersStatus = ListStatus::Loading;
         m_membersErrorText.clear();
         m_memberCountText.clear();
+        followForReload();
         Q_EMIT membersShown();
         return;
     }
-    const AsyncValue<QList<User>> &value = m_memberList.value();
+    const AsyncValue<QList<CollectiveMember>> &value = m_memberList.value();
     m_membersStatus = ListStatus::of(value);
     m_membersErrorText = m_membersStatus == ListStatus::Error ? u"Error al cargar los miembros: "_s + value.errorText()
-                                                             : QString();
+                                                              : QString();
     const bool loaded = m_membersStatus == ListStatus::Ready || m_membersStatus == ListStatus::Empty;
     m_memberCountText = loaded ? QString::number(value.value()->size()) : QString();
-    m_members.setMembers(loaded ? *value.value() : QList<User>(), m_user->collective()->creatorUserId(), m_user->id());
+    m_members.setMembers(loaded ? *value.value() : QList<CollectiveMember>(), m_user->collective()->creatorUserId(),
+                         m_user->id());
+    followForReload();
     Q_EMIT membersShown();
+}
+
+void ManageCollectiveViewModel::followForReload()
+{
+    if (m_status == ListStatus::Ready)
+        m_reload.follow(container(), m_membersStatus, m_memberList.value().errorText());
+    else
+        m_reload.follow(container(), m_status, m_profile.value().errorText());
+}
+
+void ManageCollectiveViewModel::retry()
+{
+    if (m_profile.value().hasError())
+        m_profile.refetch();
+    else if (m_memberList.isActive() && m_memberList.value().hasError())
+        m_memberList.refetch();
 }
 
 void ManageCollectiveViewModel::showPostActionMessage()
@@ -110,10 +129,9 @@ void ManageCollectiveViewModel::editCollective()
 
 void ManageCollectiveViewModel::askToExpel(int row)
 {
-    if (row < 0 || row >= m_members.rowCount()
-        || !m_members.data(m_members.index(row), MemberRowsModel::CanExpelRole).toBool())
+    if (row < 0 || row >= m_members.rowCount() || !m_members.data(m_members.index(row), MemberRowsModel::CanExpelRole).toBool())
         return;
-    const User &member = m_members.memberAt(row);
+    const CollectiveMember &member = m_members.memberAt(row);
     m_pendingExpulsion = Expulsion{m_user->collective()->id(), member.id(), member.username()};
     m_expelTitle = u"¿Expulsar a "_s + member.username() + u"?"_s;
     Q_EMIT expelConfirmationRequested();

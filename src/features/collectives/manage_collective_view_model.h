@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/view_model.h"
 #include "features/collectives/member_rows_model.h"
 #include "models/user.h"
 #include "widgets/list_status.h"
+#include "widgets/page_view_model.h"
+#include "widgets/reload_on_reconnect.h"
 
 #include <QCoroTask>
 #include <QtQmlIntegration>
@@ -15,10 +16,11 @@ namespace sonovela {
 // The signed-in user's collective with its members. For the collective's creator it is also the
 // administration screen: the way to editing the collective, and expelling members. It shows the
 // confirmations that the edit screen leaves behind, each once.
-class ManageCollectiveViewModel : public ViewModel {
+class ManageCollectiveViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Body body READ body NOTIFY profileShown)
+    // From the profile query; empty: the user belongs to no collective.
+    Q_PROPERTY(sonovela::ListStatus::Value status READ status NOTIFY profileShown)
     Q_PROPERTY(QString errorText READ errorText NOTIFY profileShown)
     Q_PROPERTY(QString collectiveName READ collectiveName NOTIFY profileShown)
     Q_PROPERTY(QString collectiveBio READ collectiveBio NOTIFY profileShown)
@@ -29,13 +31,9 @@ class ManageCollectiveViewModel : public ViewModel {
     Q_PROPERTY(sonovela::MemberRowsModel *members READ members CONSTANT)
     Q_PROPERTY(QString expelTitle READ expelTitle NOTIFY expelConfirmationRequested)
 public:
-    // What the body shows, from the profile query.
-    enum Body { Loading, Error, NoCollective, Ready };
-    Q_ENUM(Body)
+    using PageViewModel::PageViewModel;
 
-    using ViewModel::ViewModel;
-
-    Body body() const { return m_body; }
+    ListStatus::Value status() const { return m_status; }
     QString errorText() const { return m_errorText; }
     QString collectiveName() const;
     // Empty when the collective has no description.
@@ -54,6 +52,8 @@ public:
     Q_INVOKABLE void askToExpel(int row);
     // The answer of the expel dialog; a dismissed dialog is a no.
     Q_INVOKABLE void answerExpel(bool yes);
+    // Asks the server again for what failed: the profile or the members.
+    Q_INVOKABLE void retry();
 
 Q_SIGNALS:
     void profileShown();
@@ -74,15 +74,17 @@ private:
     // Follows the members of this collective (none: no collective to show).
     void watchMembersOf(std::optional<qint64> collectiveId);
     void showMembers();
+    // The profile's failure first; once it has a collective, the members' state.
+    void followForReload();
     void showPostActionMessage();
     QCoro::Task<void> kickMember(Expulsion expulsion);
 
     Subscription<std::optional<User>> m_profile;
-    Subscription<QList<User>> m_memberList;
+    Subscription<QList<CollectiveMember>> m_memberList;
     std::optional<qint64> m_membersKey;
     QMetaObject::Connection m_membersConnection;
-    std::optional<User> m_user; // set exactly when the body is Ready
-    Body m_body = Loading;
+    std::optional<User> m_user; // set exactly when the status is Ready
+    ListStatus::Value m_status = ListStatus::Loading;
     QString m_errorText;
     MemberRowsModel m_members;
     ListStatus::Value m_membersStatus = ListStatus::Loading;
@@ -90,6 +92,7 @@ private:
     QString m_memberCountText;
     std::optional<Expulsion> m_pendingExpulsion;
     QString m_expelTitle;
+    ReloadOnReconnect m_reload{[this] { retry(); }};
 };
 
 } // namespace sonovela

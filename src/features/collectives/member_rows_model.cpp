@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace sonovela {
 
-void MemberRowsModel::setMembers(QList<User> members, qint64 creatorId, qint64 viewerId)
+void MemberRowsModel::setMembers(QList<CollectiveMember> members, qint64 creatorId, qint64 viewerId)
 {
     beginResetModel();
     m_members = std::move(members);
@@ -22,7 +22,7 @@ QVariant MemberRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const User &member = m_members.at(index.row());
+    const CollectiveMember &member = m_members.at(index.row());
     const bool isCreator = member.id() == m_creatorId;
     const bool isViewer = member.id() == m_viewerId;
     switch (role) {
@@ -45,7 +45,7 @@ QVariant MemberRowsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> MemberRowsModel::roleNames() const
 {
-    return {{UsernameRole, "username"}, {RoleTextRole, "roleText"},  {PictureUrlRole, "pictureUrl"},
+    return {{UsernameRole, "username"},   {RoleTextRole, "roleText"}, {PictureUrlRole, "pictureUrl"},
             {IsCreatorRole, "isCreator"}, {IsViewerRole, "isViewer"}, {CanExpelRole, "canExpel"}};
 }
 

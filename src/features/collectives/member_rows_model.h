@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/user.h"
+#include "models/collective_member.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -25,15 +25,15 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setMembers(QList<User> members, qint64 creatorId, qint64 viewerId);
-    const User &memberAt(int row) const { return m_members.at(row); }
+    void setMembers(QList<CollectiveMember> members, qint64 creatorId, qint64 viewerId);
+    const CollectiveMember &memberAt(int row) const { return m_members.at(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    QList<User> m_members;
+    QList<CollectiveMember> m_members;
     qint64 m_creatorId = 0;
     qint64 m_viewerId = 0;
 };

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Sonovela
 
 // The first tab: anonymous sessions to discover. A row plays its session, or pauses and resumes

@@ -12,9 +12,9 @@ SessionRow discoverRow(const AnonymizedSession &session)
                       .artist = u"Sesión Anónima"_s,
                       .duration = std::nullopt,
                       .artUri = std::nullopt,
-                      .extras = {{QString::fromLatin1(extrasKeys::appSessionId), sessionId},
-                                 {QString::fromLatin1(extrasKeys::driveFileId), session.driveFileId()},
-                                 {QString::fromLatin1(extrasKeys::isFromDiscoverContext), true}}};
+                      .extras = {{extras::appSessionId, sessionId},
+                                 {extras::driveFileId, session.driveFileId()},
+                                 {extras::isFromDiscoverContext, true}}};
     const QString genre = session.genre().value_or(QString());
     return {.item = std::move(item), .subtitle = genre.isEmpty() ? QString() : u"Género: "_s + genre, .detail = {}};
 }

@@ -10,7 +10,7 @@ namespace sonovela {
 
 // The Discover tab: the anonymous sessions offered for discovery, rows that follow the player,
 // and the tap that plays a row.
-class DiscoverViewModel : public SessionListViewModel {
+class DiscoverViewModel : public sonovela::SessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(sonovela::SessionRowsModel *rows READ rows CONSTANT)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -5,7 +7,7 @@ import Sonovela
 
 // The genre of one of the DJ's own sessions: a main genre and an optional subgenre from the
 // catalogue, drawn from its view-model. Made for one opening, destroyed once closed; it stays open
-// while saving and after a failed save, with its choices.
+// while saving (unless cancelled: the save goes on) and after a failed save, with its choices.
 AppDialog {
     id: root
 
@@ -25,19 +27,30 @@ AppDialog {
     confirmFlat: true
     confirmEnabled: viewModel.canSave
     busy: viewModel.saving
+    cancellableWhileBusy: true
     initialFocusItem: mainGenreField
     onConfirmed: viewModel.save()
     onClosed: destroy()
+    // Qt 6.4 gives no wheel event to a list above a modal dialog: while a drop-down's list is open,
+    // that list is the modal one and the dialog steps back (its scrim stays).
+    modal: !mainGenreField.popup.visible && !subgenreField.popup.visible
+    dim: true
     Component.onCompleted: showSelection()
 
     // A drop-down of catalogue names.
     component ChoiceField: ComboBox {
         id: field
         Layout.fillWidth: true
+        // Heard by its label (Accessible.name) and its choice; the style's text inside it only shows the choice.
+        Accessible.description: displayText
+        Component.onCompleted: contentItem.Accessible.ignored = true
+        // Modal itself, so a tap beside the open list closes it and reaches nothing else.
+        popup.modal: true
+        popup.dim: false
         // An opaque list: the style's own takes the window's see-through page colour.
         popup.background: Rectangle {
             color: AppTheme.cardColor
-            radius: 4
+            radius: AppTheme.radiusS
             border.color: AppTheme.translucentBorderColor
         }
         // Spelt out: an inline component does not wrap a delegate in a Component by itself (Qt 6.4).
@@ -52,7 +65,7 @@ AppDialog {
                 // A label, so "Drum & Bass" keeps its "&", which a button's text takes as a shortcut mark.
                 contentItem: Label {
                     text: entry.modelData
-                    color: field.currentIndex === entry.index ? AppTheme.primary : AppTheme.displayTextColor
+                    color: field.currentIndex === entry.index ? AppTheme.primaryOnDark : AppTheme.displayTextColor
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                 }
@@ -62,6 +75,7 @@ AppDialog {
 
     GenreDialogViewModel {
         id: viewModel
+        screen: root.parent
         onCloseRequested: root.close()
         onSelectionChanged: Qt.callLater(root.showSelection)
     }
@@ -78,7 +92,7 @@ AppDialog {
         ColumnLayout {
             id: fields
             width: parent.width
-            spacing: 8
+            spacing: AppTheme.spacingS
 
             Label {
                 text: "Género Principal"

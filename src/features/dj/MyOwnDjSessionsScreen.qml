@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Sonovela
 
 // The DJ's own sessions over the backdrop, with their genre, average and status: a card plays its
@@ -52,13 +53,15 @@ AnimatedGradientBackground {
             required showsPause
             required showsLoading
 
-            width: ListView.view.width
+            x: ReadingWidth.inset(ListView.view.width)
+            width: ReadingWidth.width(ListView.view.width)
             text: title
             leadingIcon: "headset_mic"
             onClicked: viewModel.play(index)
 
             trailingControls: IconButton {
                 objectName: "editGenreButton"
+                focusPolicy: card.innerFocusPolicy
                 iconName: "edit_note"
                 iconColor: AppTheme.secondary
                 accessibleName: "Editar Género"
@@ -68,7 +71,7 @@ AnimatedGradientBackground {
 
             Label {
                 objectName: "statusLine"
-                Layout.fillWidth: true
+                width: parent.width
                 text: card.extraLine
                 color: AppTheme.greyText
                 font.italic: true

@@ -1,20 +1,13 @@
 #include "features/dj/dj_profile_view_model.h"
 
 #include "core/core_providers.h"
+#include "core/logging_categories.h"
 #include "services/profile_queries.h"
 #include "services/url_launcher.h"
-
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace sonovela {
-
-namespace {
-
-Q_LOGGING_CATEGORY(djProfileLog, "sonovela.dj.profile")
-
-} // namespace
 
 void DjProfileViewModel::setDjId(qint64 djId)
 {
@@ -58,32 +51,33 @@ void DjProfileViewModel::showProfile()
 {
     const AsyncValue<std::optional<User>> &value = m_query.value();
     if (value.hasError()) {
-        m_body = Failed;
+        m_status = ListStatus::Error;
         m_messageText = u"Error al cargar el perfil del DJ: "_s + value.errorText();
         m_profile.reset();
     } else if (value.hasData()) {
         m_profile = *value.value();
-        m_body = m_profile ? Profile : NoProfile;
+        m_status = m_profile ? ListStatus::Ready : ListStatus::Empty;
         m_messageText = m_profile ? QString() : u"No se pudo cargar el perfil del DJ o el DJ no existe."_s;
     } else {
-        m_body = Loading;
+        m_status = ListStatus::Loading;
         m_messageText.clear();
         m_profile.reset();
     }
     m_links.setLinks(m_profile ? socialLinksOf(*m_profile) : QList<SocialLink>());
+    m_reload.follow(container(), m_status, value.errorText());
     Q_EMIT profileChanged();
 }
 
 QString DjProfileViewModel::title() const
 {
-    switch (m_body) {
-    case Profile:
+    switch (m_status) {
+    case ListStatus::Ready:
         return m_profile->username();
-    case NoProfile:
+    case ListStatus::Empty:
         return m_djUsername.value_or(u"Perfil de DJ"_s);
-    case Loading:
+    case ListStatus::Loading:
         return m_djUsername.value_or(u"Cargando perfil..."_s);
-    case Failed:
+    case ListStatus::Error:
         return m_djUsername.value_or(u"Error"_s);
     }
     return {};
@@ -123,25 +117,26 @@ void DjProfileViewModel::openLink(int row)
 void DjProfileViewModel::launchUrl(const QString &link)
 {
     Messenger &messenger = container().read(messengerProvider);
-    UrlLauncher &launcher = container().read(urlLauncherProvider);
-    const QUrl address = linkAddress(link);
-    // Only a web address with a host ever reaches the system, whatever the launcher would accept.
-    if (!isWebAddress(address) || !launcher.canLaunch(address)) {
+    switch (sonovela::openLink(container().read(urlLauncherProvider), linkAddress(link))) {
+    case LinkOpening::Opened:
+        break;
+    case LinkOpening::Unsupported:
         messenger.show(u"Enlace no válido o no soportado: "_s + link, Messenger::Kind::Failure);
-        return;
-    }
-    if (!launcher.launch(address))
+        break;
+    case LinkOpening::Failed:
         messenger.show(u"No se pudo abrir el enlace: "_s + link, Messenger::Kind::Failure);
+        break;
+    }
+}
+
+void DjProfileViewModel::retry()
+{
+    m_query.refetch();
 }
 
 void DjProfileViewModel::reportPictureFailure()
 {
-    qCDebug(djProfileLog).noquote() << "No se pudo cargar la imagen del DJ:" << pictureUrl().toString();
-}
-
-void DjProfileViewModel::close()
-{
-    container().read(navigatorProvider).pop();
+    qCDebug(lcPictures).noquote() << "No se pudo cargar la imagen del DJ:" << pictureUrl().toString();
 }
 
 } // namespace sonovela

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "core/view_model.h"
 #include "models/user.h"
+#include "widgets/list_status.h"
+#include "widgets/page_view_model.h"
+#include "widgets/reload_on_reconnect.h"
 #include "widgets/social_links.h"
 
 #include <QUrl>
@@ -14,15 +16,16 @@ namespace sonovela {
 
 // A DJ's public profile: title, picture with the VIP ring and halo, rating chip, biography and
 // social links, and opening a link in the system browser.
-class DjProfileViewModel : public ViewModel {
+class DjProfileViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 djId READ djId WRITE setDjId NOTIFY argumentsChanged)
     // The DJ's name as the session knew it; null, undefined or empty when unknown.
     Q_PROPERTY(QVariant djUsername READ djUsername WRITE setDjUsername NOTIFY argumentsChanged)
     Q_PROPERTY(QString title READ title NOTIFY profileChanged)
-    Q_PROPERTY(Body body READ body NOTIFY profileChanged)
-    // The centred text of the failed and the no-profile bodies.
+    // Empty: the server has no such profile.
+    Q_PROPERTY(sonovela::ListStatus::Value status READ status NOTIFY profileChanged)
+    // The centred text of a failure or a missing profile.
     Q_PROPERTY(QString messageText READ messageText NOTIFY profileChanged)
     Q_PROPERTY(QString username READ username NOTIFY profileChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY profileChanged)
@@ -35,10 +38,7 @@ class DjProfileViewModel : public ViewModel {
     Q_PROPERTY(sonovela::SocialLinksModel *links READ links CONSTANT)
     Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY profileChanged)
 public:
-    enum Body { Loading, Failed, NoProfile, Profile };
-    Q_ENUM(Body)
-
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     qint64 djId() const { return m_djId; }
     void setDjId(qint64 djId);
@@ -46,7 +46,7 @@ public:
     void setDjUsername(const QVariant &djUsername);
 
     QString title() const;
-    Body body() const { return m_body; }
+    ListStatus::Value status() const { return m_status; }
     QString messageText() const { return m_messageText; }
     QString username() const;
     bool hasPicture() const { return !pictureUrl().isEmpty(); }
@@ -63,7 +63,8 @@ public:
     // what cannot be opened is told in a snack bar with the link as given.
     void launchUrl(const QString &link);
     Q_INVOKABLE void reportPictureFailure();
-    Q_INVOKABLE void close();
+    // Asks the server again after a failure.
+    Q_INVOKABLE void retry();
 
 Q_SIGNALS:
     void argumentsChanged();
@@ -79,10 +80,11 @@ private:
     qint64 m_djId = 0;
     std::optional<QString> m_djUsername;
     Subscription<std::optional<User>> m_query;
-    Body m_body = Loading;
+    ListStatus::Value m_status = ListStatus::Loading;
     QString m_messageText;
     std::optional<User> m_profile;
     SocialLinksModel m_links;
+    ReloadOnReconnect m_reload{[this] { retry(); }};
 };
 
 } // namespace sonovela

@@ -100,26 +100,34 @@ QCoro::Task<void> GenreDialogViewModel::saveGenre(QString genre)
 {
     setSaving(true);
     QPointer<GenreDialogViewModel> self(this);
+    const QPointer<QObject> shownOver(m_screen ? m_screen.data() : static_cast<QObject *>(this));
     Container &entries = container();
-    // Taken now: the outcome is told while the dialog is still open, and the list refetched anyway.
+    // Taken now: the outcome is told while the screen is still shown, and the list refetched anyway.
     Messenger &messenger = entries.read(messengerProvider);
     SessionService &sessions = entries.read(sessionServiceProvider);
-    messenger.show(u"Actualizando género..."_s);
+    messenger.showProgress(u"Actualizando género..."_s);
     try {
         co_await sessions.updateSessionGenre(m_sessionId, genre);
     } catch (...) {
-        if (self) {
-            messenger.show(u"Error al actualizar: "_s + describeException(std::current_exception()),
-                           Messenger::Kind::Failure);
+        if (shownOver)
+            messenger.show(u"Error al actualizar: "_s + describeException(std::current_exception()), Messenger::Kind::Failure);
+        if (self)
             self->setSaving(false);
-        }
         co_return;
     }
     entries.invalidate(myOwnDjSessionsProvider);
-    if (self) {
+    if (shownOver)
         messenger.show(u"¡Género actualizado con éxito!"_s, Messenger::Kind::Success);
+    if (self)
         Q_EMIT self->closeRequested();
-    }
+}
+
+void GenreDialogViewModel::setScreen(QObject *screen)
+{
+    if (screen == m_screen)
+        return;
+    m_screen = screen;
+    Q_EMIT screenChanged();
 }
 
 void GenreDialogViewModel::setSaving(bool saving)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QStringList>
+#include <QPointer>
 #include <QtQmlIntegration>
 
 namespace sonovela {
@@ -11,7 +12,7 @@ namespace sonovela {
 // The genre dialog of one of the DJ's own sessions: a main genre and an optional subgenre from the
 // catalogue, preselected from the session's genre when it has the catalogue's form. Each opening
 // makes a new one, so choices never carry over.
-class GenreDialogViewModel : public ViewModel {
+class GenreDialogViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionChanged)
@@ -24,6 +25,9 @@ class GenreDialogViewModel : public ViewModel {
     Q_PROPERTY(int subgenreIndex READ subgenreIndex NOTIFY selectionChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY stateChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
+    // The screen the dialog was opened over: a save's snack bars show while it is still shown, also
+    // when the dialog was cancelled during the save. Without one, while the dialog is.
+    Q_PROPERTY(QObject *screen READ screen WRITE setScreen NOTIFY screenChanged)
 public:
     using ViewModel::ViewModel;
 
@@ -43,6 +47,8 @@ public:
     QString genreText() const;
     bool canSave() const { return !m_mainGenre.isEmpty() && !m_saving; }
     bool saving() const { return m_saving; }
+    QObject *screen() const { return m_screen; }
+    void setScreen(QObject *screen);
 
     // Choosing a main genre always clears the subgenre.
     Q_INVOKABLE void chooseMainGenre(int index);
@@ -55,6 +61,7 @@ Q_SIGNALS:
     void selectionChanged();
     void stateChanged();
     void closeRequested();
+    void screenChanged();
 
 protected:
     void start() override {}
@@ -68,6 +75,7 @@ private:
     QString m_mainGenre;
     QString m_subgenre;
     bool m_saving = false;
+    QPointer<QObject> m_screen;
 };
 
 } // namespace sonovela

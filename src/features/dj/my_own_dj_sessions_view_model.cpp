@@ -2,10 +2,8 @@
 
 #include "core/core_providers.h"
 #include "services/player/playable_item_extras.h"
-#include "services/profile_service.h"
 #include "services/session_queries.h"
-
-#include <QPointer>
+#include "widgets/dj_sync.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +16,7 @@ void MyOwnDjSessionsViewModel::start()
 
 DetailedSessionRow MyOwnDjSessionsViewModel::rowOf(const DetailedSession &session) const
 {
-    DetailedSessionRow row =
-        detailedSessionRow(session, {{QString::fromLatin1(extras::isOwnDjSession), true}});
+    DetailedSessionRow row = detailedSessionRow(session, {{extras::isOwnDjSession, true}});
     // The DJ's own list names no DJ; it tells the session's processing status instead.
     row.byLine.clear();
     row.extraLine = u"Estado: "_s + session.status();
@@ -40,27 +37,11 @@ QString MyOwnDjSessionsViewModel::genreOf(int row) const
 
 void MyOwnDjSessionsViewModel::synchronise()
 {
-    requestSync();
-}
-
-QCoro::Task<void> MyOwnDjSessionsViewModel::requestSync()
-{
-    QPointer<MyOwnDjSessionsViewModel> self(this);
-    Container &entries = container();
-    // Taken now: the outcome is told while the page is still open, and the list refetched anyway.
-    Messenger &messenger = entries.read(messengerProvider);
-    ProfileService &profiles = entries.read(profileServiceProvider);
-    messenger.show(u"Iniciando sincronización..."_s);
-    try {
-        co_await profiles.requestDjSync();
-        if (self)
-            messenger.show(u"Sincronización solicitada."_s, Messenger::Kind::Info);
-    } catch (...) {
-        if (self)
-            messenger.show(u"Error durante la sincronización: "_s + describeException(std::current_exception()),
-                           Messenger::Kind::Failure);
-    }
-    entries.invalidate(myOwnDjSessionsProvider);
+    requestDjSync(container(), this,
+                  {.startedDurationMs = Messenger::defaultDurationMs,
+                   .requestedText = u"Sincronización solicitada."_s,
+                   .failurePrefix = u"Error durante la sincronización: "_s,
+                   .refetchesEitherWay = true});
 }
 
 } // namespace sonovela

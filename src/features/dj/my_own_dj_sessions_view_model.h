@@ -2,7 +2,6 @@
 
 #include "widgets/detailed_session_list_view_model.h"
 
-#include <QCoroTask>
 #include <QtQmlIntegration>
 
 namespace sonovela {
@@ -10,7 +9,7 @@ namespace sonovela {
 // "Mis Sesiones Sincronizadas": the DJ's own sessions with genre, average and status, played
 // without counting toward a vote or saving progress; the drive synchronisation and, per row, the
 // session and genre the genre dialog opens with.
-class MyOwnDjSessionsViewModel : public DetailedSessionListViewModel {
+class MyOwnDjSessionsViewModel : public sonovela::DetailedSessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -26,9 +25,6 @@ public:
 protected:
     void start() override;
     DetailedSessionRow rowOf(const DetailedSession &session) const override;
-
-private:
-    QCoro::Task<void> requestSync();
 };
 
 } // namespace sonovela

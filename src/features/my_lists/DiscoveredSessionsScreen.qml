@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Sonovela
 
 // The sessions the listener has voted, with their DJ, average and the listener's own vote, over the
@@ -23,24 +24,8 @@ AnimatedGradientBackground {
         emptyText: "Aún no has descubierto (votado) ninguna sesión. ¡Explora la sección \"Descubrir\"!"
         onBackClicked: viewModel.close()
 
-        delegate: SessionCard {
-            required property int index
-            required property string title
-            required byLine
-            required genreLine
-            required ratingLine
-            required ownVoteLine
-            required pictureUrl
-            required profileActionName
-            required showsPause
-            required showsLoading
-
-            x: ReadingWidth.inset(ListView.view.width)
-            width: ReadingWidth.width(ListView.view.width)
-            text: title
-            onClicked: viewModel.play(index)
-            onProfileRequested: viewModel.openDjProfile(index)
-            onPictureFailed: viewModel.reportPictureFailure(index)
+        delegate: DetailedSessionCard {
+            sessions: viewModel
         }
     }
 }

@@ -18,7 +18,7 @@ Page {
           tint: AppTheme.orange }
     ]
     readonly property var djEntry: ({ entry: MyListsViewModel.OwnDjSessions, label: "Mis Sesiones Propias (DJ)",
-                                      icon: "mic", tint: AppTheme.primary })
+                                      icon: "mic", tint: AppTheme.primaryOnDark })
 
     title: "Mis Listas"
 
@@ -34,12 +34,14 @@ Page {
         id: entries
         objectName: "entryList"
         anchors.fill: parent
+        // Rows scroll out of sight below the transparent title bar, as on every page.
+        clip: true
         focus: true
         keyNavigationEnabled: true
         activeFocusOnTab: true
         boundsBehavior: Flickable.StopAtBounds
-        model: viewModel.djEntry === MyListsViewModel.Shown ? root.listenerEntries.concat([root.djEntry])
-                                                            : root.listenerEntries
+        model: viewModel.djEntryStatus === ListStatus.Ready ? root.listenerEntries.concat([root.djEntry])
+                                                             : root.listenerEntries
 
         delegate: ItemDelegate {
             id: entryRow
@@ -51,8 +53,8 @@ Page {
             x: ReadingWidth.inset(ListView.view.width)
             width: ReadingWidth.width(ListView.view.width)
             implicitHeight: 64
-            leftPadding: 16
-            rightPadding: 16
+            leftPadding: AppTheme.spacingL
+            rightPadding: AppTheme.spacingL
             text: modelData.label
             Accessible.role: Accessible.Button
             Accessible.name: text
@@ -65,17 +67,17 @@ Page {
                 visible: entryRow.index > 0
                 width: parent.width
                 height: 1
-                color: "#33FFFFFF"
+                color: AppTheme.outlineColor
             }
 
             background: Rectangle {
-                color: entryRow.down ? "#26FFFFFF" : entryRow.hovered ? "#14FFFFFF" : "transparent"
-                border.width: entryRow.visualFocus ? 2 : 0
+                color: entryRow.down ? AppTheme.pressedSurface : entryRow.hovered ? AppTheme.faintSurface : "transparent"
+                border.width: entryRow.visualFocus ? AppTheme.focusRingWidth : 0
                 border.color: AppTheme.primary
             }
 
             contentItem: RowLayout {
-                spacing: 24
+                spacing: AppTheme.spacingXl
 
                 MaterialIcon {
                     objectName: "entryIcon"
@@ -106,9 +108,9 @@ Page {
                 id: profileLoading
                 objectName: "profileLoading"
                 anchors.centerIn: parent
-                implicitWidth: 32
-                implicitHeight: 32
-                visible: viewModel.djEntry === MyListsViewModel.ProfileLoading
+                implicitWidth: AppTheme.smallSpinnerSize
+                implicitHeight: AppTheme.smallSpinnerSize
+                visible: viewModel.djEntryStatus === ListStatus.Loading
                 running: visible
                 Accessible.name: "Cargando"
             }

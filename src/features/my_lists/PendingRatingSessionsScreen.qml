@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Sonovela
 
 // The sessions awaiting the listener's vote, over the backdrop. A card plays its session on its

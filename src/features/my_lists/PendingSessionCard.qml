@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,10 +17,13 @@ ItemDelegate {
     property bool showsLoading: false
 
     implicitHeight: column.implicitHeight + 32
-    leftPadding: 20
-    rightPadding: 20
-    topPadding: 16
-    bottomPadding: 16
+    // Its list hands it the keyboard (KeyboardListView); a click plays without taking it, so
+    // Space keeps playing and pausing.
+    focusPolicy: Qt.NoFocus
+    leftPadding: AppTheme.cardPadding
+    rightPadding: AppTheme.cardPadding
+    topPadding: AppTheme.spacingL
+    bottomPadding: AppTheme.spacingL
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: (showsPause ? "Reproduciendo. " : "") + genre
@@ -32,15 +37,15 @@ ItemDelegate {
 
     contentItem: ColumnLayout {
         id: column
-        spacing: 8
+        spacing: AppTheme.spacingS
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 14
+            spacing: AppTheme.cardSpacing
 
             Item {
-                implicitWidth: 32
-                implicitHeight: 32
+                implicitWidth: AppTheme.smallSpinnerSize
+                implicitHeight: AppTheme.smallSpinnerSize
 
                 Loader {
                     objectName: "rowLoading"
@@ -58,13 +63,13 @@ ItemDelegate {
                     visible: !root.showsLoading
                     name: root.showsPause ? "pause_circle_filled" : "play_circle_outline"
                     color: AppTheme.secondary
-                    size: 32
+                    size: AppTheme.iconSizeL
                 }
             }
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: AppTheme.spacingXxs
 
                 Label {
                     objectName: "cardTitle"
@@ -96,6 +101,7 @@ ItemDelegate {
             InlineStarRating {
                 required property string modelData
                 objectName: "rating_" + modelData
+                reachableByTab: root.ListView.isCurrentItem
                 Layout.alignment: Qt.AlignHCenter
                 sessionId: modelData
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Sonovela
@@ -24,6 +26,8 @@ AnimatedGradientBackground {
         onBackClicked: viewModel.close()
 
         delegate: SessionCard {
+            id: card
+
             required property int index
             required property string title
             required property string subtitle
@@ -40,7 +44,7 @@ AnimatedGradientBackground {
 
             Label {
                 objectName: "progressLine"
-                text: detail
+                text: card.detail
                 color: AppTheme.secondary
                 font.family: AppTheme.codeFontFamily
             }

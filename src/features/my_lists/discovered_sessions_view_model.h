@@ -8,7 +8,7 @@ namespace sonovela {
 
 // "Sesiones Descubiertas": the sessions the listener has voted, with their DJ, average and the
 // listener's own vote. Listening from here no longer counts toward a vote.
-class DiscoveredSessionsViewModel : public DetailedSessionListViewModel {
+class DiscoveredSessionsViewModel : public sonovela::DetailedSessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:

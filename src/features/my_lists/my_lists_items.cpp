@@ -17,9 +17,9 @@ PlayableItem anonymousItem(qint64 id, const QString &placeholderTitle, const QSt
             .artist = u"Sesión Anónima"_s,
             .duration = std::nullopt,
             .artUri = std::nullopt,
-            .extras = {{QString::fromLatin1(extras::appSessionId), sessionId},
-                       {QString::fromLatin1(extras::driveFileId), driveFileId},
-                       {QString::fromLatin1(extras::progressMs), extras::nullable(progressMs)}}};
+            .extras = {{extras::appSessionId, sessionId},
+                       {extras::driveFileId, driveFileId},
+                       {extras::progressMs, extras::nullable(progressMs)}}};
 }
 
 } // namespace
@@ -27,7 +27,7 @@ PlayableItem anonymousItem(qint64 id, const QString &placeholderTitle, const QSt
 SessionRow startedRow(const StartedSession &session)
 {
     PlayableItem item = anonymousItem(session.id(), session.placeholderTitle(), session.driveFileId(), session.progressMs());
-    item.extras.insert(QString::fromLatin1(extras::isFromDiscoverContext), true);
+    item.extras.insert(extras::isFromDiscoverContext, true);
     const QString genre = session.genre().value_or(QString());
     return {.item = std::move(item),
             .subtitle = genre.isEmpty() ? QString() : u"Género: "_s + genre,

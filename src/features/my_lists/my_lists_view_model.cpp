@@ -17,16 +17,17 @@ void MyListsViewModel::start()
 void MyListsViewModel::showProfile()
 {
     const AsyncValue<std::optional<User>> &value = m_profile.value();
-    DjEntry entry = Hidden;
+    ListStatus::Value status = ListStatus::Empty;
     if (value.hasError())
-        entry = Hidden;
+        status = ListStatus::Error;
     else if (!value.value())
-        entry = ProfileLoading;
+        status = ListStatus::Loading;
     else if (const std::optional<User> &user = *value.value(); user && user->isDj())
-        entry = Shown;
-    if (entry == m_djEntry)
+        status = ListStatus::Ready;
+    m_reload.follow(container(), status, value.errorText());
+    if (status == m_djEntryStatus)
         return;
-    m_djEntry = entry;
+    m_djEntryStatus = status;
     Q_EMIT djEntryChanged();
 }
 
@@ -44,7 +45,7 @@ void MyListsViewModel::open(Entry entry)
         navigator.push(u"PendingRatingSessionsScreen"_s);
         break;
     case OwnDjSessions:
-        if (m_djEntry == Shown)
+        if (m_djEntryStatus == ListStatus::Ready)
             navigator.push(u"MyOwnDjSessionsScreen"_s);
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "core/view_model.h"
 #include "models/user.h"
+#include "widgets/list_status.h"
+#include "widgets/reload_on_reconnect.h"
 
 #include <QtQmlIntegration>
 
@@ -11,21 +13,20 @@ namespace sonovela {
 
 // The "Mis Listas" hub: the listener's three lists, and the DJ's own sessions for a DJ once the
 // profile says so. Each entry opens its page.
-class MyListsViewModel : public ViewModel {
+class MyListsViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DjEntry djEntry READ djEntry NOTIFY djEntryChanged)
+    // The DJ entry follows the profile: a spinner while it loads, the entry (Ready) for a DJ, nothing
+    // otherwise (Empty: a listener, or a profile the server refused; Error: no server to ask, which
+    // loads again by itself once the connection is back).
+    Q_PROPERTY(sonovela::ListStatus::Value djEntryStatus READ djEntryStatus NOTIFY djEntryChanged)
 public:
     enum Entry { Discovered, Started, PendingRating, OwnDjSessions };
     Q_ENUM(Entry)
-    // The DJ entry: a spinner while the profile loads, the entry for a DJ, nothing otherwise
-    // (also when the profile could not be had).
-    enum DjEntry { ProfileLoading, Hidden, Shown };
-    Q_ENUM(DjEntry)
 
     using ViewModel::ViewModel;
 
-    DjEntry djEntry() const { return m_djEntry; }
+    ListStatus::Value djEntryStatus() const { return m_djEntryStatus; }
 
     Q_INVOKABLE void open(sonovela::MyListsViewModel::Entry entry);
 
@@ -39,7 +40,8 @@ private:
     void showProfile();
 
     Subscription<std::optional<User>> m_profile;
-    DjEntry m_djEntry = ProfileLoading;
+    ListStatus::Value m_djEntryStatus = ListStatus::Loading;
+    ReloadOnReconnect m_reload{[this] { m_profile.refetch(); }};
 };
 
 } // namespace sonovela

@@ -10,8 +10,7 @@ namespace sonovela {
 
 void PendingRatingSessionsViewModel::start()
 {
-    watchList(pendingRatingSessionsProvider, m_sessions, m_rows, u"Error al cargar sesiones pendientes: "_s,
-              pendingRow);
+    watchList(pendingRatingSessionsProvider, m_sessions, m_rows, u"Error al cargar sesiones pendientes: "_s, pendingRow);
 }
 
 void PendingRatingSessionsViewModel::play(int row)

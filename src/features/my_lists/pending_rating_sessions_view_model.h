@@ -10,7 +10,7 @@ namespace sonovela {
 
 // "Pendiente de Puntuar": the sessions awaiting the listener's vote. A row plays its session on
 // its own (a playlist of that one item); each row carries the star rating of its session.
-class PendingRatingSessionsViewModel : public SessionListViewModel {
+class PendingRatingSessionsViewModel : public sonovela::SessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(sonovela::SessionRowsModel *rows READ rows CONSTANT)

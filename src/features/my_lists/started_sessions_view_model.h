@@ -10,7 +10,7 @@ namespace sonovela {
 
 // "Sesiones Empezadas": the sessions the listener has started, each resumed where it was left,
 // with the whole list as playlist; listening from here still counts toward the vote.
-class StartedSessionsViewModel : public SessionListViewModel {
+class StartedSessionsViewModel : public sonovela::SessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(sonovela::SessionRowsModel *rows READ rows CONSTANT)

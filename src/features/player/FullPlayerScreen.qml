@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,6 +9,8 @@ import Sonovela
 // transport, and the vote once the session is votable. Closing it leaves playback alone.
 Page {
     id: root
+    // What a screen reader calls the page.
+    title: viewModel.appBarTitle
 
     readonly property alias viewModel: viewModel
     readonly property alias glow: glow
@@ -14,6 +18,10 @@ Page {
     readonly property bool wide: width >= 760 && width > height
 
     focus: true
+    // The page keeps the keyboard when it opens, for the keys below.
+    readonly property bool takesKeyboard: true
+    // The app's mini player would only repeat this page.
+    readonly property bool hidesMiniPlayer: true
     // Keys that a focused field or slider does not take: Space plays and pauses, the bare Left and
     // Right arrows jump 10 s (Alt+Left belongs to the back navigation).
     Keys.onPressed: event => {
@@ -33,11 +41,11 @@ Page {
     }
 
     // The VIP glow: 0 to 1 in 2 s and back, on a slow clock that runs only while a VIP's cover is
-    // on screen (a software renderer would otherwise redraw the page at the display's rate).
+    // on screen and the window is the active one (a software renderer would otherwise redraw the
+    // page at the display's rate).
     StepClock {
         id: glowClock
-        running: viewModel.isVip && root.visible && root.Window.window !== null
-                 && root.Window.visibility !== Window.Minimized && root.Window.visibility !== Window.Hidden
+        running: viewModel.isVip && root.visible
     }
     HaloPulse {
         id: glow
@@ -50,7 +58,7 @@ Page {
     background: Rectangle {
         gradient: Gradient {
             GradientStop { position: 0.0; color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.6) }
-            GradientStop { position: 1.0; color: "black" }
+            GradientStop { position: 1.0; color: AppTheme.playerBackdropEnd }
         }
     }
 
@@ -61,7 +69,7 @@ Page {
         IconButton {
             objectName: "closePlayer"
             anchors.left: parent.left
-            anchors.leftMargin: 4
+            anchors.leftMargin: AppTheme.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             iconName: "keyboard_arrow_down"
             iconSize: 30
@@ -86,9 +94,9 @@ Page {
     Item {
         id: body
         anchors.fill: parent
-        anchors.leftMargin: 24
-        anchors.rightMargin: 24
-        anchors.bottomMargin: 16
+        anchors.leftMargin: AppTheme.spacingXl
+        anchors.rightMargin: AppTheme.spacingXl
+        anchors.bottomMargin: AppTheme.spacingL
 
         GridLayout {
             objectName: "playerLayout"
@@ -97,8 +105,8 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             width: ReadingWidth.width(body.width, root.wide ? 1200 : ReadingWidth.list)
             columns: root.wide ? 2 : 1
-            columnSpacing: 48
-            rowSpacing: 8
+            columnSpacing: AppTheme.spacingXxl
+            rowSpacing: AppTheme.spacingS
 
             Item {
                 id: coverArea
@@ -110,7 +118,7 @@ Page {
                 Item {
                     id: cover
                     objectName: "cover"
-                    readonly property real side: Math.min(coverArea.width, coverArea.height) - 24
+                    readonly property real side: Math.min(coverArea.width, coverArea.height) - AppTheme.spacingXl
 
                     anchors.centerIn: parent
                     width: side
@@ -125,7 +133,7 @@ Page {
                             anchors.centerIn: parent
                             width: cover.width + 2 * grow
                             height: cover.height + 2 * grow
-                            radius: 16 + grow
+                            radius: AppTheme.radiusL + grow
                             color: AppTheme.vipGlow
                             opacity: glow.glowOpacity * (4 - index) / 10
                             visible: viewModel.isVip
@@ -134,17 +142,17 @@ Page {
 
                     Rectangle {
                         objectName: "coverShadow"
-                        x: 4
-                        y: 8
+                        x: AppTheme.spacingXs
+                        y: AppTheme.spacingS
                         width: parent.width
                         height: parent.height
-                        radius: 16
-                        color: "#80000000"
+                        radius: AppTheme.radiusL
+                        color: AppTheme.pictureScrim
                     }
 
                     Rectangle {
                         anchors.fill: parent
-                        radius: 16
+                        radius: AppTheme.radiusL
                         color: AppTheme.coverPlaceholder
                         clip: true
 
@@ -154,7 +162,7 @@ Page {
                             visible: viewModel.cover !== FullPlayerViewModel.Picture
                             name: viewModel.cover === FullPlayerViewModel.QuestionMark ? "question_mark" : "music_note"
                             size: parent.width * 0.45
-                            color: "#BDBDBD"
+                            color: AppTheme.mutedGrey
                         }
 
                         Image {
@@ -178,7 +186,7 @@ Page {
                 Layout.fillWidth: !root.wide
                 Layout.preferredWidth: root.wide ? 420 : -1
                 Layout.alignment: Qt.AlignVCenter
-                spacing: 8
+                spacing: AppTheme.spacingS
 
                 Label {
                     objectName: "title"
@@ -204,11 +212,11 @@ Page {
                 }
 
                 // Sets the names apart from the controls; the cover takes the flexible space.
-                Item { implicitHeight: 16 }
+                Item { implicitHeight: AppTheme.spacingL }
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: AppTheme.spacingXs
 
                     MaterialIcon { name: "volume_down"; color: AppTheme.bodyTextColor }
                     Slider {
@@ -221,6 +229,7 @@ Page {
                         focusPolicy: Qt.TabFocus
                         value: viewModel.volume
                         Accessible.name: "Volumen"
+                        Accessible.description: viewModel.spokenVolume
                         onMoved: viewModel.setVolume(value)
                     }
                     MaterialIcon { name: "volume_up"; color: AppTheme.bodyTextColor }
@@ -230,6 +239,7 @@ Page {
                     objectName: "seekBar"
                     Layout.fillWidth: true
                     visible: viewModel.showsSeekBar
+                    enabled: viewModel.canSeek
                     from: 0
                     to: Math.max(1, viewModel.durationMs)
                     // Focused by Tab, its arrows jump as the page's do.
@@ -237,6 +247,7 @@ Page {
                     focusPolicy: Qt.TabFocus
                     value: viewModel.seekValueMs
                     Accessible.name: "Posición"
+                    Accessible.description: viewModel.spokenPosition
                     onMoved: viewModel.seek(value)
                 }
 
@@ -311,7 +322,7 @@ Page {
                     objectName: "ratingSection"
                     Layout.fillWidth: true
                     visible: viewModel.ratingShown
-                    spacing: 4
+                    spacing: AppTheme.spacingXs
 
                     // Filling the width lets the section span the column, so its stars sit centred.
                     Label {

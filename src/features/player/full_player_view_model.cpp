@@ -1,19 +1,17 @@
 #include "features/player/full_player_view_model.h"
 
 #include "core/core_providers.h"
+#include "core/logging_categories.h"
+#include "services/desktop/desktop_window.h"
 #include "services/player/now_playing.h"
 #include "services/player/playable_item_extras.h"
 #include "services/player/player_notifier.h"
-
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace sonovela {
 
 namespace {
-
-Q_LOGGING_CATEGORY(fullPlayerLog, "sonovela.player.full")
 
 QString twoDigits(qint64 value)
 {
@@ -35,7 +33,9 @@ QString FullPlayerViewModel::formatDuration(std::optional<Milliseconds> duration
 void FullPlayerViewModel::start()
 {
     m_player = &container().read(playerProvider);
+    m_window = &container().read(desktopWindowProvider);
     connect(m_player, &StateNotifierBase::stateChanged, this, &FullPlayerViewModel::stateChanged);
+    connect(m_window, &DesktopWindow::activeChanged, this, &FullPlayerViewModel::stateChanged);
     m_announced = m_player->state();
     Q_EMIT playerChanged();
     Q_EMIT positionChanged();
@@ -50,8 +50,12 @@ void FullPlayerViewModel::stateChanged()
     PlayerStateDetails apartFromPosition = next;
     apartFromPosition.position = m_announced.position;
     apartFromPosition.bufferedPosition = m_announced.bufferedPosition;
+    // Nothing here shows how long the session was listened to, which grows every second.
+    apartFromPosition.currentSessionListenedDuration = m_announced.currentSessionListenedDuration;
     const bool others = !(apartFromPosition == m_announced);
-    const bool position = others || wholeSeconds(next.position) != wholeSeconds(m_announced.position);
+    // The time text and the seek bar hold while the window is in the background: nobody reads them
+    // there, and each move would draw a frame. They catch up when the window is active again.
+    const bool position = others || (m_window->isActive() && wholeSeconds(next.position) != wholeSeconds(m_announced.position));
     if (!others && !position)
         return;
     m_announced = next;
@@ -109,7 +113,12 @@ bool FullPlayerViewModel::isVip() const
 
 bool FullPlayerViewModel::showsSeekBar() const
 {
-    return nowPlaying::seekableDuration(state()).has_value();
+    return nowPlaying::knownDuration(state()).has_value();
+}
+
+bool FullPlayerViewModel::canSeek() const
+{
+    return nowPlaying::canSeek(state());
 }
 
 qint64 FullPlayerViewModel::durationMs() const
@@ -124,12 +133,22 @@ qint64 FullPlayerViewModel::seekValueMs() const
 
 QString FullPlayerViewModel::positionText() const
 {
-    return formatDuration(state().position);
+    return state().isReconnecting ? u"Reconectando..."_s : formatDuration(state().position);
 }
 
 QString FullPlayerViewModel::durationText() const
 {
-    return formatDuration(state().duration);
+    return state().isReconnecting ? QString() : formatDuration(state().duration);
+}
+
+QString FullPlayerViewModel::spokenPosition() const
+{
+    return state().isReconnecting ? positionText() : positionText() + u" de "_s + durationText();
+}
+
+QString FullPlayerViewModel::spokenVolume() const
+{
+    return u"%1 %"_s.arg(qRound(m_volume * 100));
 }
 
 bool FullPlayerViewModel::loopsSequentially() const
@@ -149,7 +168,7 @@ bool FullPlayerViewModel::canGoForward() const
 
 bool FullPlayerViewModel::isPlaying() const
 {
-    return state().isPlaying;
+    return nowPlaying::isPlayingOrReconnecting(state());
 }
 
 bool FullPlayerViewModel::isLoading() const
@@ -189,7 +208,7 @@ void FullPlayerViewModel::skipForward()
 
 void FullPlayerViewModel::seek(double positionMs)
 {
-    if (showsSeekBar())
+    if (canSeek())
         m_player->seek(Milliseconds(std::clamp<qint64>(qint64(positionMs), 0, durationMs())));
 }
 
@@ -205,14 +224,9 @@ void FullPlayerViewModel::setVolume(double volume)
     m_player->setVolume(m_volume);
 }
 
-void FullPlayerViewModel::close()
-{
-    container().read(navigatorProvider).pop();
-}
-
 void FullPlayerViewModel::reportCoverFailure() const
 {
-    qCDebug(fullPlayerLog).noquote() << u"Error cargando carátula: "_s + coverUrl().toString();
+    qCDebug(lcPictures).noquote() << u"Error cargando carátula: "_s + coverUrl().toString();
 }
 
 } // namespace sonovela

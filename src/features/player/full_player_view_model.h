@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/scheduler.h"
-#include "core/view_model.h"
 #include "services/player/player_state.h"
+#include "widgets/page_view_model.h"
 
 #include <QUrl>
 #include <QtQmlIntegration>
@@ -11,12 +11,13 @@
 
 namespace sonovela {
 
+class DesktopWindow;
 class PlayerNotifier;
 
 // The full-page player: what the current session shows, the transport with its enabled rules,
 // the seek bar, a volume slider that starts at full on each opening, and the vote once the
 // session is votable. Playback goes on when the screen closes.
-class FullPlayerViewModel : public ViewModel {
+class FullPlayerViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString appBarTitle READ appBarTitle NOTIFY playerChanged)
@@ -26,12 +27,19 @@ class FullPlayerViewModel : public ViewModel {
     Q_PROPERTY(QUrl coverUrl READ coverUrl NOTIFY playerChanged)
     Q_PROPERTY(bool isVip READ isVip NOTIFY playerChanged)
     Q_PROPERTY(bool showsSeekBar READ showsSeekBar NOTIFY playerChanged)
+    // Shown but disabled while the stream cannot seek.
+    Q_PROPERTY(bool canSeek READ canSeek NOTIFY playerChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY playerChanged)
     // The position, clamped to the seek bar's range. Both move once a second, not at every position
-    // event, so the page is redrawn no more often than its time text changes.
+    // event, so the page is redrawn no more often than its time text changes; not at all while the
+    // window is in the background.
     Q_PROPERTY(qint64 seekValueMs READ seekValueMs NOTIFY positionChanged)
+    // "Reconectando..." in place of the times while a broken stream is loaded again.
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY playerChanged)
+    // What a screen reader hears for the seek bar and the volume: "01:30 de 60:00", "25 %".
+    Q_PROPERTY(QString spokenPosition READ spokenPosition NOTIFY positionChanged)
+    Q_PROPERTY(QString spokenVolume READ spokenVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool loopsSequentially READ loopsSequentially NOTIFY playerChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY playerChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY playerChanged)
@@ -44,7 +52,7 @@ public:
     enum class Cover { QuestionMark, MusicNote, Picture };
     Q_ENUM(Cover)
 
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     // "--:--" without a duration; hours only when there are any: 04:07, 01:05:09.
     static QString formatDuration(std::optional<Milliseconds> duration);
@@ -56,10 +64,13 @@ public:
     QUrl coverUrl() const;
     bool isVip() const;
     bool showsSeekBar() const;
+    bool canSeek() const;
     qint64 durationMs() const;
     qint64 seekValueMs() const;
     QString positionText() const;
     QString durationText() const;
+    QString spokenPosition() const;
+    QString spokenVolume() const;
     bool loopsSequentially() const;
     bool canGoBack() const;
     bool canGoForward() const;
@@ -77,7 +88,6 @@ public:
     // The arrow keys' jump: from the current position, kept within the audio.
     Q_INVOKABLE void seekBy(double offsetMs);
     Q_INVOKABLE void setVolume(double volume);
-    Q_INVOKABLE void close();
     Q_INVOKABLE void reportCoverFailure() const;
 
 Q_SIGNALS:
@@ -94,6 +104,7 @@ private:
     void stateChanged();
 
     PlayerNotifier *m_player = nullptr;
+    DesktopWindow *m_window = nullptr;
     // What the properties last announced.
     PlayerStateDetails m_announced;
     double m_volume = 1.0;

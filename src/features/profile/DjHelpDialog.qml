@@ -43,6 +43,8 @@ AppDialog {
                     Layout.fillWidth: true
                     text: modelData
                     textFormat: Text.StyledText
+                    // Heard without the marks that make it bold.
+                    Accessible.name: modelData.replace(/<[^>]*>/g, "")
                     color: AppTheme.displayTextColor
                     wrapMode: Text.Wrap
                 }

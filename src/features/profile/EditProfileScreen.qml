@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -34,8 +36,8 @@ Page {
             objectName: "saveActionBusy"
             visible: viewModel.isSaving
             running: visible
-            implicitWidth: 32
-            implicitHeight: 32
+            implicitWidth: AppTheme.smallSpinnerSize
+            implicitHeight: AppTheme.smallSpinnerSize
             Material.accent: "white"
         }
     }
@@ -59,295 +61,209 @@ Page {
         flickable: flick
     }
 
-    Flickable {
+    FormColumn {
         id: flick
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: form.implicitHeight + 48
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        maximumWidth: ReadingWidth.page
+        sideMargin: AppTheme.spacingL
+        columnTop: AppTheme.spacingL
+        spacing: AppTheme.spacingM
+
+        EditablePicture {
+            objectName: "editablePicture"
+            Layout.alignment: Qt.AlignHCenter
+            picker: viewModel.picture
+            storedUrl: viewModel.storedPictureUrl
+            fallbackIcon: "person_add"
+            editable: !viewModel.isSaving
+            onStoredPictureFailed: viewModel.reportPictureFailure()
+        }
 
         ColumnLayout {
-            id: form
-            width: Math.min(flick.width - 32, 640)
-            x: (flick.width - width) / 2
-            y: 16
-            spacing: 12
+            Layout.fillWidth: true
+            spacing: AppTheme.spacingXs
 
-            EditablePicture {
-                objectName: "editablePicture"
-                Layout.alignment: Qt.AlignHCenter
-                picker: viewModel.picture
-                storedUrl: viewModel.storedPictureUrl
-                fallbackIcon: "person_add"
-                editable: !viewModel.isSaving
-                onStoredPictureFailed: viewModel.reportPictureFailure()
-            }
-
-            ColumnLayout {
+            FormTextArea {
+                objectName: "bioField"
                 Layout.fillWidth: true
-                spacing: 4
-
-                Label {
-                    text: "Biografía"
-                    color: bioArea.activeFocus ? AppTheme.primary : AppTheme.bodyTextColor
-                    font.pixelSize: 12
-                }
-                ScrollView {
-                    Layout.fillWidth: true
-                    // Three lines at least, five at most; longer texts scroll.
-                    Layout.preferredHeight: Math.max(3 * bioArea.lineHeight, Math.min(bioArea.contentHeight, 5 * bioArea.lineHeight))
-                                            + bioArea.topPadding + bioArea.bottomPadding
-
-                    TextArea {
-                        id: bioArea
-                        objectName: "bioField"
-                        readonly property real lineHeight: fontMetrics.height
-                        text: viewModel.bio
-                        placeholderText: "Cuéntanos un poco sobre ti..."
-                        placeholderTextColor: "#80FFFFFF"
-                        color: AppTheme.displayTextColor
-                        wrapMode: TextEdit.Wrap
-                        selectByMouse: true
-                        enabled: !viewModel.isSaving
-                        Accessible.name: "Biografía"
-                        Accessible.description: "Máximo 500 caracteres."
-                        // Tab moves on to the next control instead of typing a tab.
-                        Keys.onTabPressed: event => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); }
-                        Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); }
-                        onTextChanged: {
-                            if (length > viewModel.bioMaxLength)
-                                remove(viewModel.bioMaxLength, length);
-                            viewModel.bio = text;
-                        }
-                        FontMetrics {
-                            id: fontMetrics
-                            font: bioArea.font
-                        }
-                    }
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Máximo 500 caracteres."
-                        color: AppTheme.bodyTextColor
-                        font.pixelSize: 12
-                    }
-                    Label {
-                        objectName: "bioCounter"
-                        text: viewModel.bioCounterText
-                        color: AppTheme.bodyTextColor
-                        font.pixelSize: 12
-                    }
-                }
-            }
-
-            SwitchRow {
-                objectName: "djSwitch"
-                title: "¿Eres DJ?"
-                subtitle: "Sube y gestiona tus sesiones."
-                iconName: viewModel.isDj ? "headset_mic" : "headphones"
-                checked: viewModel.isDj
+                label: "Biografía"
+                hint: "Cuéntanos un poco sobre ti..."
+                lines: 3
+                maximumLines: 5
+                maximumLength: viewModel.bioMaxLength
+                accessibleDescription: "Máximo 500 caracteres."
+                text: viewModel.bio
                 enabled: !viewModel.isSaving
-                onToggled: viewModel.isDj = checked
+                onEdited: viewModel.bio = text
             }
-
-            ColumnLayout {
-                objectName: "djSettings"
+            RowLayout {
                 Layout.fillWidth: true
-                visible: viewModel.isDj
-                spacing: 8
-
-                RowLayout {
+                Label {
                     Layout.fillWidth: true
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Configuración de DJ"
-                        color: AppTheme.displayTextColor
-                        font.pixelSize: AppTheme.titleLargeFontSize
-                        font.bold: true
-                    }
-                    IconButton {
-                        objectName: "djHelpButton"
-                        iconName: "question_mark"
-                        iconColor: AppTheme.primary
-                        accessibleName: "Ayuda para DJs"
-                        showsToolTip: true
-                        onClicked: djHelp.open()
-                    }
+                    text: "Máximo 500 caracteres."
+                    color: AppTheme.bodyTextColor
+                    font.pixelSize: AppTheme.captionFontSize
                 }
-                FormTextField {
-                    objectName: "driveLinkField"
-                    Layout.fillWidth: true
-                    label: "Link Carpeta Google Drive"
-                    iconName: "folder"
-                    hint: "https://drive.google.com/drive/folders/..."
-                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                    text: viewModel.driveFolderLink
-                    errorText: viewModel.driveFolderLinkError
-                    enabled: !viewModel.isSaving
-                    onEdited: viewModel.driveFolderLink = text
-                }
-                SwitchRow {
-                    objectName: "ratingVisibilitySwitch"
-                    title: "¿Hacer pública tu puntuación de DJ?"
-                    subtitle: viewModel.djRatingIsPublic ? "Visible para otros." : "Solo visible para ti."
-                    iconName: viewModel.djRatingIsPublic ? "visibility" : "visibility_off"
-                    checked: viewModel.djRatingIsPublic
-                    enabled: !viewModel.isSaving
-                    onToggled: viewModel.djRatingIsPublic = checked
-                }
-                Divider {}
-            }
-
-            PasswordChangeSection {
-                objectName: "passwordSection"
-                Layout.fillWidth: true
-                profileSaving: viewModel.isSaving
-            }
-            Divider {}
-
-            Label {
-                Layout.fillWidth: true
-                text: "Redes Sociales"
-                color: AppTheme.displayTextColor
-                font.pixelSize: AppTheme.titleLargeFontSize
-                font.bold: true
-            }
-            Label {
-                objectName: "noSocialLinks"
-                Layout.fillWidth: true
-                visible: viewModel.showsNoSocialLinks
-                text: "Aún no has añadido redes sociales."
-                color: AppTheme.bodyTextColor
-            }
-            Repeater {
-                id: socialLinkFields
-                objectName: "socialLinkFields"
-                model: viewModel.socialLinks
-
-                delegate: RowLayout {
-                    id: linkRow
-                    required property int index
-                    required property string key
-                    required property string label
-                    required property string address
-
-                    objectName: "socialLinkField"
-                    Layout.fillWidth: true
-
-                    function focusAddress() { addressField.forceActiveFocus(Qt.OtherFocusReason); }
-
-                    FormTextField {
-                        id: addressField
-                        Layout.fillWidth: true
-                        label: linkRow.label
-                        iconName: "link"
-                        hint: "https://..."
-                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                        text: linkRow.address
-                        enabled: !viewModel.isSaving
-                        onEdited: viewModel.setSocialLinkAddress(linkRow.index, text)
-                    }
-                    IconButton {
-                        objectName: "removeSocialLink"
-                        visible: !viewModel.isSaving
-                        iconName: "remove_circle"
-                        iconColor: "#F44336"
-                        accessibleName: "Eliminar red social"
-                        showsToolTip: true
-                        onClicked: viewModel.removeSocialLinkField(linkRow.key)
-                    }
-                }
-            }
-            Button {
-                objectName: "addSocialLink"
-                Layout.alignment: Qt.AlignLeft
-                visible: viewModel.canAddSocialLink
-                flat: true
-                focusPolicy: Qt.StrongFocus
-                text: "Añadir Otra Red Social"
-                Accessible.name: text
-                font.capitalization: Font.MixedCase
-                Material.foreground: AppTheme.primary
-                contentItem: Row {
-                    spacing: 8
-                    MaterialIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "add_link"
-                        color: AppTheme.primary
-                    }
-                    Label {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Añadir Otra Red Social"
-                        color: AppTheme.primary
-                    }
-                }
-                // The new row is the last one; the user types its address next.
-                onClicked: {
-                    viewModel.addSocialLinkField();
-                    socialLinkFields.itemAt(socialLinkFields.count - 1).focusAddress();
-                }
-            }
-
-            Item {
-                Layout.fillWidth: true
-                Layout.topMargin: 16
-                implicitHeight: AppTheme.buttonHeight + 8
-
-                Button {
-                    id: saveButton
-                    objectName: "saveButton"
-                    anchors.fill: parent
-                    visible: !viewModel.isSaving
-                    focusPolicy: Qt.StrongFocus
-                    text: "Guardar Cambios"
-                    Accessible.name: text
-                    // The button lays its content item out itself; the row is centred inside it.
-                    contentItem: Item {
-                        implicitWidth: saveLabel.implicitWidth
-                        implicitHeight: saveLabel.implicitHeight
-                        Row {
-                            id: saveLabel
-                            anchors.centerIn: parent
-                            spacing: 8
-                            MaterialIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "save"
-                                color: AppTheme.buttonForeground
-                            }
-                            Label {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "Guardar Cambios"
-                                color: AppTheme.buttonForeground
-                                font.pixelSize: 18
-                                font.bold: true
-                            }
-                        }
-                    }
-                    background: Rectangle {
-                        radius: height / 2
-                        color: saveButton.down ? Qt.darker(AppTheme.buttonBackground, 1.2) : AppTheme.buttonBackground
-                        border.width: saveButton.visualFocus ? 2 : 0
-                        border.color: AppTheme.textOnPrimary
-                    }
-                    onClicked: root.save()
-                }
-                BusyIndicator {
-                    objectName: "saveBusy"
-                    anchors.centerIn: parent
-                    visible: viewModel.isSaving
-                    running: visible
+                Label {
+                    objectName: "bioCounter"
+                    text: viewModel.bioCounterText
+                    color: AppTheme.bodyTextColor
+                    font.pixelSize: AppTheme.captionFontSize
                 }
             }
         }
-    }
 
-    component Divider: Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: "#1FFFFFFF"
+        SwitchRow {
+            objectName: "djSwitch"
+            title: "¿Eres DJ?"
+            subtitle: "Sube y gestiona tus sesiones."
+            iconName: viewModel.isDj ? "headset_mic" : "headphones"
+            checked: viewModel.isDj
+            enabled: !viewModel.isSaving
+            onToggled: viewModel.isDj = checked
+        }
+
+        ColumnLayout {
+            objectName: "djSettings"
+            Layout.fillWidth: true
+            visible: viewModel.isDj
+            spacing: AppTheme.spacingS
+
+            RowLayout {
+                Layout.fillWidth: true
+                SectionHeading {
+                    Layout.fillWidth: true
+                    text: "Configuración de DJ"
+                }
+                IconButton {
+                    objectName: "djHelpButton"
+                    iconName: "question_mark"
+                    iconColor: AppTheme.primaryOnDark
+                    accessibleName: "Ayuda para DJs"
+                    showsToolTip: true
+                    onClicked: djHelp.open()
+                }
+            }
+            FormTextField {
+                objectName: "driveLinkField"
+                Layout.fillWidth: true
+                label: "Link Carpeta Google Drive"
+                iconName: "folder"
+                hint: "https://drive.google.com/drive/folders/..."
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                text: viewModel.driveFolderLink
+                errorText: viewModel.driveFolderLinkError
+                enabled: !viewModel.isSaving
+                onEdited: viewModel.driveFolderLink = text
+            }
+            SwitchRow {
+                objectName: "ratingVisibilitySwitch"
+                title: "¿Hacer pública tu puntuación de DJ?"
+                subtitle: viewModel.djRatingIsPublic ? "Visible para otros." : "Solo visible para ti."
+                iconName: viewModel.djRatingIsPublic ? "visibility" : "visibility_off"
+                checked: viewModel.djRatingIsPublic
+                enabled: !viewModel.isSaving
+                onToggled: viewModel.djRatingIsPublic = checked
+            }
+            Divider {}
+        }
+
+        PasswordChangeSection {
+            objectName: "passwordSection"
+            Layout.fillWidth: true
+            profileSaving: viewModel.isSaving
+        }
+        Divider {}
+
+        SectionHeading {
+            Layout.fillWidth: true
+            text: "Redes Sociales"
+        }
+        Label {
+            objectName: "noSocialLinks"
+            Layout.fillWidth: true
+            visible: viewModel.showsNoSocialLinks
+            text: "Aún no has añadido redes sociales."
+            color: AppTheme.bodyTextColor
+        }
+        Repeater {
+            id: socialLinkFields
+            objectName: "socialLinkFields"
+            model: viewModel.socialLinks
+
+            delegate: RowLayout {
+                id: linkRow
+                required property int index
+                required property string key
+                required property string label
+                required property string address
+
+                objectName: "socialLinkField"
+                Layout.fillWidth: true
+
+                function focusAddress() { addressField.forceActiveFocus(Qt.OtherFocusReason); }
+
+                FormTextField {
+                    id: addressField
+                    Layout.fillWidth: true
+                    label: linkRow.label
+                    iconName: "link"
+                    hint: "https://..."
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                    text: linkRow.address
+                    enabled: !viewModel.isSaving
+                    onEdited: viewModel.setSocialLinkAddress(linkRow.index, text)
+                }
+                IconButton {
+                    objectName: "removeSocialLink"
+                    visible: !viewModel.isSaving
+                    iconName: "remove_circle"
+                    iconColor: AppTheme.red
+                    accessibleName: "Eliminar red social"
+                    showsToolTip: true
+                    onClicked: viewModel.removeSocialLinkField(linkRow.key)
+                }
+            }
+        }
+        Button {
+            objectName: "addSocialLink"
+            Layout.alignment: Qt.AlignLeft
+            visible: viewModel.canAddSocialLink
+            flat: true
+            focusPolicy: Qt.StrongFocus
+            text: "Añadir Otra Red Social"
+            Accessible.name: text
+            font.capitalization: Font.MixedCase
+            Material.foreground: AppTheme.primaryOnDark
+            contentItem: Row {
+                spacing: AppTheme.spacingS
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "add_link"
+                    color: AppTheme.primaryOnDark
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Añadir Otra Red Social"
+                    color: AppTheme.primaryOnDark
+                }
+            }
+            // The new row is the last one; the user types its address next.
+            onClicked: {
+                viewModel.addSocialLinkField();
+                socialLinkFields.itemAt(socialLinkFields.count - 1).focusAddress();
+            }
+        }
+
+        BusyButton {
+            objectName: "saveButton"
+            Layout.fillWidth: true
+            Layout.topMargin: AppTheme.spacingL
+            implicitHeight: AppTheme.buttonHeight + 8
+            text: "Guardar Cambios"
+            iconName: "save"
+            busy: viewModel.isSaving
+            onClicked: root.save()
+        }
     }
 }

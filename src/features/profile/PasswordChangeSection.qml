@@ -24,7 +24,7 @@ FocusScope {
     ColumnLayout {
         id: column
         width: parent.width
-        spacing: 8
+        spacing: AppTheme.spacingS
 
         ItemDelegate {
             objectName: "passwordSectionHeader"
@@ -58,7 +58,7 @@ FocusScope {
             objectName: "passwordForm"
             Layout.fillWidth: true
             visible: root.expanded
-            spacing: 8
+            spacing: AppTheme.spacingS
 
             FormTextField {
                 objectName: "currentPasswordField"
@@ -96,7 +96,7 @@ FocusScope {
             BusyButton {
                 objectName: "changePasswordButton"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: AppTheme.spacingS
                 text: "Actualizar Contraseña"
                 busy: viewModel.isChanging
                 enabled: viewModel.canSubmit

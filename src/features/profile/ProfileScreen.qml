@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +11,6 @@ Page {
     id: root
 
     readonly property alias viewModel: viewModel
-    readonly property color faintBackground: "#14FFFFFF"
 
     title: "Mi Perfil"
     background: Item {}
@@ -49,6 +50,7 @@ Page {
         status: viewModel.status
         errorText: viewModel.statusText
         emptyText: viewModel.statusText
+        onRetryRequested: viewModel.refresh()
     }
 
     PullToRefresh {
@@ -61,15 +63,15 @@ Page {
 
         ColumnLayout {
             id: column
-            width: Math.min(page.width - 32, 640)
+            width: ReadingWidth.width(page.width - 2 * AppTheme.spacingL, ReadingWidth.page)
             x: (page.width - width) / 2
-            y: 16
-            spacing: 8
+            y: AppTheme.spacingL
+            spacing: AppTheme.spacingS
 
             CircleAvatar {
                 objectName: "profileAvatar"
                 Layout.alignment: Qt.AlignHCenter
-                size: 120
+                size: AppTheme.profileAvatarSize
                 source: viewModel.pictureUrl
                 fallbackIcon: "person_outline"
                 onFailed: viewModel.reportPictureFailure()
@@ -78,7 +80,7 @@ Page {
             Label {
                 objectName: "profileName"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: AppTheme.spacingS
                 text: viewModel.username
                 color: AppTheme.displayTextColor
                 font.pixelSize: AppTheme.headlineFontSize
@@ -100,24 +102,24 @@ Page {
             Rectangle {
                 objectName: "roleChip"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 4
+                Layout.topMargin: AppTheme.spacingXs
                 implicitWidth: chipRow.implicitWidth + 24
                 implicitHeight: 36
-                radius: 8
+                radius: AppTheme.radiusM
                 color: AppTheme.cardColor
-                border.color: "#33FFFFFF"
+                border.color: AppTheme.outlineColor
                 Accessible.role: Accessible.StaticText
                 Accessible.name: viewModel.roleText
 
                 Row {
                     id: chipRow
                     anchors.centerIn: parent
-                    spacing: 8
+                    spacing: AppTheme.spacingS
                     MaterialIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: viewModel.roleIcon
-                        color: AppTheme.primary
-                        size: 20
+                        color: AppTheme.primaryOnDark
+                        size: AppTheme.iconSizeM
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
@@ -130,7 +132,7 @@ Page {
             ListRow {
                 objectName: "collectiveRow"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: AppTheme.spacingS
                 visible: viewModel.hasCollective
                 iconName: "group"
                 title: viewModel.collectiveName
@@ -147,7 +149,7 @@ Page {
                 trailingIcon: "chevron_right"
                 onClicked: viewModel.openJoinCollective()
             }
-            Divider {}
+            SectionDivider {}
 
             ListRow {
                 objectName: "achievementsRow"
@@ -157,7 +159,7 @@ Page {
                 trailingIcon: "chevron_right"
                 onClicked: viewModel.openAchievements()
             }
-            Divider {}
+            SectionDivider {}
 
             Heading {
                 visible: viewModel.bio.length > 0
@@ -168,13 +170,13 @@ Page {
                 Layout.fillWidth: true
                 visible: viewModel.bio.length > 0
                 implicitHeight: bioText.implicitHeight + 24
-                radius: 8
-                color: root.faintBackground
+                radius: AppTheme.radiusM
+                color: AppTheme.faintSurface
 
                 Label {
                     id: bioText
                     anchors.fill: parent
-                    anchors.margins: 12
+                    anchors.margins: AppTheme.spacingM
                     text: viewModel.bio
                     color: AppTheme.displayTextColor
                     horizontalAlignment: Text.AlignHCenter
@@ -191,23 +193,15 @@ Page {
                 objectName: "socialLinkRows"
                 model: viewModel.socialLinks
 
-                delegate: ListRow {
+                delegate: SocialLinkRow {
                     required property int index
                     required property string name
-                    required property string address
+                    required address
                     required iconName
 
                     objectName: "socialLinkRow"
                     Layout.fillWidth: true
-                    iconColor: AppTheme.secondary
                     title: name
-                    titleWeight: Font.Medium
-                    subtitle: address
-                    trailingIcon: "open_in_new"
-                    background: Rectangle {
-                        radius: 8
-                        color: parent.hovered ? "#24FFFFFF" : root.faintBackground
-                    }
                     onClicked: viewModel.openLink(index)
                 }
             }
@@ -216,9 +210,9 @@ Page {
                 objectName: "djPanel"
                 Layout.fillWidth: true
                 visible: viewModel.isDj
-                spacing: 8
+                spacing: AppTheme.spacingS
 
-                Divider {}
+                SectionDivider {}
                 Heading {
                     text: "Panel de DJ"
                 }
@@ -241,7 +235,7 @@ Page {
                 Button {
                     objectName: "syncButton"
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 8
+                    Layout.topMargin: AppTheme.spacingS
                     text: "Sincronizar Sesiones de Drive"
                     icon.source: ""
                     focusPolicy: Qt.StrongFocus
@@ -250,12 +244,12 @@ Page {
                     leftPadding: 20
                     rightPadding: 20
                     contentItem: Row {
-                        spacing: 8
+                        spacing: AppTheme.spacingS
                         MaterialIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "sync"
                             color: AppTheme.buttonForeground
-                            size: 20
+                            size: AppTheme.iconSizeM
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
@@ -270,19 +264,12 @@ Page {
         }
     }
 
-    component Divider: Rectangle {
+    component Heading: SectionHeading {
         Layout.fillWidth: true
-        Layout.topMargin: 4
-        Layout.bottomMargin: 4
-        implicitHeight: 1
-        color: "#1FFFFFFF"
+        Layout.topMargin: AppTheme.spacingS
     }
-
-    component Heading: Label {
-        Layout.fillWidth: true
-        Layout.topMargin: 8
-        color: AppTheme.displayTextColor
-        font.pixelSize: AppTheme.titleLargeFontSize
-        font.bold: true
+    component SectionDivider: Divider {
+        Layout.topMargin: AppTheme.spacingXs
+        Layout.bottomMargin: AppTheme.spacingXs
     }
 }

@@ -1,13 +1,14 @@
 #include "features/profile/edit_profile_view_model.h"
 
 #include "core/core_providers.h"
+#include "core/logging_categories.h"
 #include "features/profile/user_argument.h"
 #include "services/profile_queries.h"
 #include "services/profile_service.h"
 #include "services/session_queries.h"
+#include "widgets/text_length_limit.h"
 
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -15,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace sonovela {
 
 namespace {
-
-Q_LOGGING_CATEGORY(editProfileLog, "sonovela.profile.edit")
 
 SocialLinkList sentLinks(const QList<SocialLinkField> &fields)
 {
@@ -49,7 +48,8 @@ void EditProfileViewModel::setProfile(const User &user)
     if (m_user)
         return;
     m_user = user;
-    m_bio = user.bio().value_or(QString()).left(maxBioLength);
+    // A longer one stored before the limit stays whole until the user shortens it.
+    m_bio = user.bio().value_or(QString());
     m_isDj = user.isDj();
     m_driveFolderLink = user.driveFolderLink().value_or(QString());
     m_djRatingIsPublic = user.djRatingIsPublic().value_or(true);
@@ -73,7 +73,7 @@ QUrl EditProfileViewModel::storedPictureUrl() const
 void EditProfileViewModel::setBio(const QString &bio)
 {
     // Typing beyond the limit is refused.
-    const QString kept = bio.left(maxBioLength);
+    const QString kept = keptByLimit(m_bio, bio, maxBioLength);
     if (kept == m_bio)
         return;
     m_bio = kept;
@@ -211,15 +211,9 @@ void EditProfileViewModel::setSaving(bool saving)
     Q_EMIT socialLinkRowsChanged();
 }
 
-void EditProfileViewModel::close()
-{
-    if (!m_isSaving)
-        container().read(navigatorProvider).pop();
-}
-
 void EditProfileViewModel::reportPictureFailure() const
 {
-    qCDebug(editProfileLog).noquote() << u"Error al cargar la foto de perfil: "_s + storedPictureUrl().toString();
+    qCDebug(lcPictures).noquote() << u"Error al cargar la foto de perfil: "_s + storedPictureUrl().toString();
 }
 
 } // namespace sonovela

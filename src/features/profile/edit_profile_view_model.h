@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/view_model.h"
 #include "features/profile/social_link_fields_model.h"
 #include "models/user.h"
+#include "widgets/page_view_model.h"
 #include "widgets/picture_picker.h"
 
 #include <QCoroTask>
@@ -17,7 +17,7 @@ namespace sonovela {
 // The edit-profile form: picture, biography, the DJ switch and settings, and up to five social
 // links, saved in up to four requests. It is made from the profile it was opened with; later
 // changes of the profile do not reach it.
-class EditProfileViewModel : public ViewModel {
+class EditProfileViewModel : public sonovela::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The profile, as the profile screen hands it over; taken once.
@@ -39,7 +39,7 @@ public:
     static constexpr int maxBioLength = 500;
     static constexpr int maxSocialLinks = 5;
 
-    using ViewModel::ViewModel;
+    using PageViewModel::PageViewModel;
 
     QVariant user() const;
     void setUser(const QVariant &user);
@@ -68,8 +68,6 @@ public:
     Q_INVOKABLE void setSocialLinkAddress(int row, const QString &address);
     // Validates, then sends the changes; ignored while a save runs.
     Q_INVOKABLE void save();
-    // Back to the profile, unless a save runs.
-    Q_INVOKABLE void close();
     Q_INVOKABLE void reportPictureFailure() const;
 
 Q_SIGNALS:
@@ -84,6 +82,8 @@ Q_SIGNALS:
 
 protected:
     void start() override;
+    // The way back to the profile waits while a save runs.
+    bool mayClose() const override { return !m_isSaving; }
 
 private:
     bool validate();

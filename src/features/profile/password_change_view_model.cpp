@@ -1,7 +1,7 @@
 #include "features/profile/password_change_view_model.h"
 
 #include "core/core_providers.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 
 #include <QPointer>
 

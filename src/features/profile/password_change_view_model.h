@@ -9,7 +9,7 @@ namespace sonovela {
 
 // The password section of the edit-profile screen: its own form, validated only when sent, and its
 // own request; independent of the profile save, whose running only disables its button.
-class PasswordChangeViewModel : public ViewModel {
+class PasswordChangeViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString currentPassword READ currentPassword WRITE setCurrentPassword NOTIFY fieldsChanged)

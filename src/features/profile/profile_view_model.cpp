@@ -1,15 +1,14 @@
 #include "features/profile/profile_view_model.h"
 
 #include "core/core_providers.h"
+#include "core/logging_categories.h"
 #include "features/profile/user_argument.h"
-#include "services/auth_service.h"
+#include "services/auth_notifier.h"
 #include "services/profile_queries.h"
-#include "services/profile_service.h"
 #include "services/session_queries.h"
 #include "services/url_launcher.h"
+#include "widgets/dj_sync.h"
 
-#include <QLoggingCategory>
-#include <QPointer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace sonovela {
 
 namespace {
-
-Q_LOGGING_CATEGORY(profileLog, "sonovela.profile")
 
 constexpr int syncStartedDurationMs = 2000;
 
@@ -62,6 +59,7 @@ void ProfileViewModel::showProfile()
     // A refetch keeps showing the profile it will replace.
     m_user = m_status == ListStatus::Ready ? **value.value() : std::optional<User>();
     m_links.setLinks(m_user ? socialLinksOf(*m_user) : QList<SocialLink>());
+    m_reload.follow(container(), m_status, value.errorText());
     Q_EMIT profileChanged();
 }
 
@@ -148,26 +146,11 @@ void ProfileViewModel::openAchievements()
 
 void ProfileViewModel::syncDjSessions()
 {
-    requestSync();
-}
-
-QCoro::Task<void> ProfileViewModel::requestSync()
-{
-    QPointer<ProfileViewModel> self(this);
-    Container &entries = container();
-    Messenger &messenger = entries.read(messengerProvider);
-    messenger.show(u"Iniciando sincronización..."_s, Messenger::Kind::Default, syncStartedDurationMs);
-    try {
-        co_await entries.read(profileServiceProvider).requestDjSync();
-        if (!self)
-            co_return;
-        messenger.show(u"Sincronización solicitada. Revisa \"Mis Sesiones Propias\"."_s, Messenger::Kind::Info);
-        entries.invalidate(myOwnDjSessionsProvider);
-    } catch (...) {
-        if (self)
-            messenger.show(u"Error en sincronización: "_s + describeException(std::current_exception()),
-                           Messenger::Kind::Failure);
-    }
+    requestDjSync(container(), this,
+                  {.startedDurationMs = syncStartedDurationMs,
+                   .requestedText = u"Sincronización solicitada. Revisa \"Mis Sesiones Propias\"."_s,
+                   .failurePrefix = u"Error en sincronización: "_s,
+                   .refetchesEitherWay = false});
 }
 
 void ProfileViewModel::openLink(int row)
@@ -175,11 +158,11 @@ void ProfileViewModel::openLink(int row)
     if (row < 0 || row >= m_links.rowCount())
         return;
     const QUrl address = linkAddress(m_links.links()[row].address);
-    UrlLauncher &launcher = container().read(urlLauncherProvider);
-    // An address that does not parse is reported as one that cannot be opened.
-    if (!address.isValid() || !launcher.canLaunch(address) || !launcher.launch(address)) {
+    if (sonovela::openLink(container().read(urlLauncherProvider), address) != LinkOpening::Opened) {
+        // An address that does not parse is told as written.
         const QString shown = address.isValid() ? address.toString() : m_links.links()[row].address;
-        container().read(messengerProvider)
+        container()
+            .read(messengerProvider)
             .show(u"No se pudo abrir el enlace: No se pudo abrir "_s + shown, Messenger::Kind::Failure);
     }
 }
@@ -193,7 +176,7 @@ void ProfileViewModel::refresh()
 
 void ProfileViewModel::reportPictureFailure() const
 {
-    qCDebug(profileLog).noquote() << u"Error al cargar la foto de perfil: "_s + pictureUrl().toString();
+    qCDebug(lcPictures).noquote() << u"Error al cargar la foto de perfil: "_s + pictureUrl().toString();
 }
 
 } // namespace sonovela

@@ -3,9 +3,9 @@
 #include "core/view_model.h"
 #include "models/user.h"
 #include "widgets/list_status.h"
+#include "widgets/reload_on_reconnect.h"
 #include "widgets/social_links.h"
 
-#include <QCoroTask>
 #include <QtQmlIntegration>
 
 #include <optional>
@@ -14,7 +14,7 @@ namespace sonovela {
 
 // The profile tab: the signed-in user's profile as the server has it, the pages it leads to,
 // the DJ's drive synchronisation, refreshing and signing out.
-class ProfileViewModel : public ViewModel {
+class ProfileViewModel : public sonovela::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // Empty: the profile loaded without a user.
@@ -77,13 +77,13 @@ protected:
 
 private:
     void showProfile();
-    QCoro::Task<void> requestSync();
 
     Subscription<std::optional<User>> m_profile;
     std::optional<User> m_user;
     ListStatus::Value m_status = ListStatus::Loading;
     QString m_statusText;
     SocialLinksModel m_links;
+    ReloadOnReconnect m_reload{[this] { refresh(); }};
 };
 
 } // namespace sonovela

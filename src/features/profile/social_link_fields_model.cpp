@@ -53,8 +53,8 @@ void SocialLinkFieldsModel::append(const QString &key)
 
 void SocialLinkFieldsModel::remove(const QString &key)
 {
-    const auto found =
-        std::find_if(m_fields.cbegin(), m_fields.cend(), [&key](const SocialLinkField &field) { return field.key == key; });
+    const auto found = std::find_if(m_fields.cbegin(), m_fields.cend(),
+                                    [&key](const SocialLinkField &field) { return field.key == key; });
     if (found == m_fields.cend())
         return;
     const int row = int(found - m_fields.cbegin());

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Sonovela
 
 // The third tab: the best-rated sessions as the server ranks them, on raised cards numbered #1,
@@ -20,26 +21,10 @@ SessionListPage {
         id: viewModel
     }
 
-    delegate: SessionCard {
-        required property int index
-        required property string title
-        required rank
-        required byLine
-        required genreLine
-        required ratingLine
-        required ownVoteLine
-        required pictureUrl
-        required profileActionName
-        required showsPause
-        required showsLoading
-
-        x: ReadingWidth.inset(ListView.view.width)
-        width: ReadingWidth.width(ListView.view.width)
-        text: title
+    delegate: DetailedSessionCard {
+        sessions: viewModel
+        showsRank: true
         translucent: false
         ownVoteWeight: Font.Medium
-        onClicked: viewModel.play(index)
-        onProfileRequested: viewModel.openDjProfile(index)
-        onPictureFailed: viewModel.reportPictureFailure(index)
     }
 }

@@ -14,8 +14,7 @@ void Top10ViewModel::start()
 
 DetailedSessionRow Top10ViewModel::rowOf(const DetailedSession &session) const
 {
-    const QVariantMap furtherExtras{{QString::fromLatin1(extras::isFromDiscoverContext), false},
-                                    {QString::fromLatin1(extras::isVip), session.djIsVip()}};
+    const QVariantMap furtherExtras{{extras::isFromDiscoverContext, false}, {extras::isVip, session.djIsVip()}};
     return detailedSessionRow(session, furtherExtras);
 }
 

@@ -8,7 +8,7 @@ namespace sonovela {
 
 // The TOP 10 tab: the best-rated sessions in the server's order, ranked #1, #2, ... Sessions
 // played from here never count toward a vote; the player learns whether the DJ is VIP.
-class Top10ViewModel : public DetailedSessionListViewModel {
+class Top10ViewModel : public sonovela::DetailedSessionListViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:

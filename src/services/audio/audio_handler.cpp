@@ -22,7 +22,7 @@ void AudioHandler::publishCurrentItem(std::optional<PlayableItem> item)
     Q_EMIT currentItemChanged(m_currentItem);
 }
 
-const Provider<AudioHandler> audioHandlerProvider{
-    "audioHandlerProvider", [](Container &) { return std::make_unique<DummyAudioHandler>(); }};
+const Provider<AudioHandler> audioHandlerProvider{"audioHandlerProvider",
+                                                  [](Container &) { return std::make_unique<DummyAudioHandler>(); }};
 
 } // namespace sonovela

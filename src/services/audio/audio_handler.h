@@ -15,7 +15,7 @@ namespace sonovela {
 enum class PlaybackPhase { idle, loading, buffering, ready, completed, error };
 
 struct MediaControl {
-    enum class Action { play, pause, stop };
+    enum class Action { Play, Pause, Stop };
     Action action;
     QString label;
     bool operator==(const MediaControl &) const = default;

@@ -10,7 +10,7 @@
 
 namespace sonovela {
 
-enum class AudioPlayerState { stopped, playing, paused, completed, disposed };
+enum class AudioPlayerState { Stopped, Playing, Paused, Completed, Disposed };
 
 // A streaming audio output. Production wraps Qt Multimedia; tests use a scriptable fake.
 // A source that ends or is stopped stays loaded: it is neither looped nor released.
@@ -31,6 +31,9 @@ public:
     virtual QCoro::Task<void> seek(Milliseconds position) = 0;
     // Unknown while nothing is loaded.
     virtual std::optional<Milliseconds> currentPosition() const = 0;
+    // Whether the loaded source can be moved within; false while nothing is loaded. While it is
+    // false, seek does nothing.
+    virtual bool isSeekable() const = 0;
     // 0.0 to 1.0.
     virtual QCoro::Task<void> setVolume(double volume) = 0;
     // Releases the output; a disposed event follows and the player is unusable afterwards.
@@ -41,8 +44,10 @@ Q_SIGNALS:
     void positionChanged(sonovela::Milliseconds position);
     // Only once the duration is known.
     void durationChanged(sonovela::Milliseconds duration);
-    // The loaded source broke while playing (for example the connection dropped). It is not a completion.
+    // The loaded source broke while playing (for example the connection dropped, or played on
+    // for a while without progress). It is not a completion.
     void playbackFailed(const QString &description);
+    void seekableChanged(bool seekable);
 };
 
 class AudioSourceError : public std::runtime_error {

@@ -6,7 +6,7 @@
 namespace sonovela {
 
 const Provider<AudioPlayer> audioPlayerProvider{"audioPlayerProvider", [](Container &container) {
-    return std::make_unique<QtAudioPlayer>(container.read(schedulerProvider));
-}};
+                                                    return std::make_unique<QtAudioPlayer>(container.read(schedulerProvider));
+                                                }};
 
 } // namespace sonovela

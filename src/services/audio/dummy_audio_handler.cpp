@@ -6,9 +6,9 @@ namespace sonovela {
 
 namespace {
 
-const MediaControl playControl{MediaControl::Action::play, u"Play"_s};
-const MediaControl pauseControl{MediaControl::Action::pause, u"Pause"_s};
-const MediaControl stopControl{MediaControl::Action::stop, u"Stop"_s};
+const MediaControl playControl{MediaControl::Action::Play, u"Play"_s};
+const MediaControl pauseControl{MediaControl::Action::Pause, u"Pause"_s};
+const MediaControl stopControl{MediaControl::Action::Stop, u"Stop"_s};
 
 } // namespace
 

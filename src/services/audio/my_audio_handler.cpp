@@ -10,23 +10,22 @@ MyAudioHandler::MyAudioHandler(std::unique_ptr<AudioPlayer> player) : m_player(s
 {
     connect(m_player.get(), &AudioPlayer::stateChanged, this, [this](AudioPlayerState state) {
         switch (state) {
-        case AudioPlayerState::playing:
+        case AudioPlayerState::Playing:
             publishPhase(true, PlaybackPhase::ready);
             break;
-        case AudioPlayerState::paused:
+        case AudioPlayerState::Paused:
             publishPhase(false, PlaybackPhase::ready);
             break;
-        case AudioPlayerState::completed:
+        case AudioPlayerState::Completed:
             publishPhase(false, PlaybackPhase::completed);
             break;
-        case AudioPlayerState::stopped:
-        case AudioPlayerState::disposed:
+        case AudioPlayerState::Stopped:
+        case AudioPlayerState::Disposed:
             publishPhase(false, PlaybackPhase::idle);
             break;
         }
     });
-    connect(m_player.get(), &AudioPlayer::playbackFailed, this,
-            [this] { publishPhase(false, PlaybackPhase::error); });
+    connect(m_player.get(), &AudioPlayer::playbackFailed, this, [this] { publishPhase(false, PlaybackPhase::error); });
     connect(m_player.get(), &AudioPlayer::positionChanged, this, [this](Milliseconds position) {
         MediaPlaybackState next = playbackState();
         next.position = position;

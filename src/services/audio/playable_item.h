@@ -22,13 +22,14 @@ struct PlayableItem {
     bool operator==(const PlayableItem &) const = default;
 };
 
-namespace extrasKeys {
-inline constexpr auto appSessionId = "app_session_id";
-inline constexpr auto driveFileId = "drive_file_id";
-inline constexpr auto progressMs = "progress_ms";
-inline constexpr auto isFromDiscoverContext = "isFromDiscoverContext";
-inline constexpr auto isOwnDjSession = "isOwnDjSession";
-inline constexpr auto isVip = "is_vip";
-} // namespace extrasKeys
+// The keys of `PlayableItem::extras`; their spelling is the server's and the lists'.
+namespace extras {
+inline constexpr QLatin1StringView appSessionId("app_session_id");
+inline constexpr QLatin1StringView driveFileId("drive_file_id");
+inline constexpr QLatin1StringView progressMs("progress_ms");
+inline constexpr QLatin1StringView isFromDiscoverContext("isFromDiscoverContext");
+inline constexpr QLatin1StringView isOwnDjSession("isOwnDjSession");
+inline constexpr QLatin1StringView isVip("is_vip");
+} // namespace extras
 
 } // namespace sonovela

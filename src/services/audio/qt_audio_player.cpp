@@ -1,15 +1,13 @@
 #include "services/audio/qt_audio_player.h"
 
+#include "core/logging_categories.h"
 #include "services/audio/stream_address.h"
 
 #include <QAudioOutput>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcAudio, "sonovela.audio")
 
 namespace sonovela {
 
@@ -26,8 +24,9 @@ void preferGStreamerBackend()
 } // namespace
 
 QtAudioPlayer::QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout, QObject *parent)
-    : AudioPlayer(parent), m_scheduler(scheduler), m_loadTimeout(loadTimeout)
+    : AudioPlayer(parent), m_scheduler(scheduler), m_loadTimeout(loadTimeout), m_rangeProbe(new RangeProbe(this))
 {
+    connect(m_rangeProbe, &RangeProbe::answered, this, &QtAudioPlayer::onRangesAnswered);
 }
 
 QMediaPlayer &QtAudioPlayer::backend()
@@ -45,8 +44,15 @@ QMediaPlayer &QtAudioPlayer::backend()
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatusChanged);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayer::onPlaybackStateChanged);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onErrorOccurred);
-    connect(m_player, &QMediaPlayer::positionChanged, this,
-            [this](qint64 position) { Q_EMIT positionChanged(Milliseconds(position)); });
+    connect(m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+        if (seekable && m_pendingSeek && isSeekable())
+            m_player->setPosition(m_pendingSeek->count());
+        m_pendingSeek.reset();
+    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        watchForStall();
+        Q_EMIT positionChanged(Milliseconds(position));
+    });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
         if (duration > 0) // zero means "not known yet"
             Q_EMIT durationChanged(Milliseconds(duration));
@@ -64,13 +70,17 @@ QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
     QMediaPlayer &player = backend();
     settleLoad(u"replaced by another source"_s);
     m_loaded = false;
-    m_ending = Ending::none;
+    m_hostServesRanges = false;
+    m_pendingSeek.reset();
+    announceSeekability();
+    m_ending = Ending::None;
     if (player.playbackState() != QMediaPlayer::StoppedState)
         m_stopRequested = true;
 
     m_load.emplace();
     const PendingSourceLoad outcome = m_load->outcome;
     m_load->timeout = m_scheduler.singleShot(m_loadTimeout, [this] { abandonLoad(); });
+    m_rangeProbe->start(url);
     player.setSource(url);
     co_await outcome.wait();
 }
@@ -78,7 +88,7 @@ QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
 QCoro::Task<void> QtAudioPlayer::resume()
 {
     // A broken stream was already reported; replaying its buffered part would only break again.
-    if (m_player && !m_disposed && m_ending != Ending::failed)
+    if (m_player && !m_disposed && m_ending != Ending::Failed)
         m_player->play();
     co_return;
 }
@@ -101,9 +111,13 @@ QCoro::Task<void> QtAudioPlayer::stop()
 
 QCoro::Task<void> QtAudioPlayer::seek(Milliseconds position)
 {
-    if (m_player && !m_disposed)
+    if (!isSeekable())
+        co_return;
+    // The backend says it can seek only a moment after the source loads: the seek waits for that.
+    if (m_player->isSeekable())
         m_player->setPosition(position.count());
-    co_return;
+    else
+        m_pendingSeek = position;
 }
 
 std::optional<Milliseconds> QtAudioPlayer::currentPosition() const
@@ -111,6 +125,11 @@ std::optional<Milliseconds> QtAudioPlayer::currentPosition() const
     if (m_disposed || !m_loaded)
         return std::nullopt;
     return Milliseconds(m_player->position());
+}
+
+bool QtAudioPlayer::isSeekable() const
+{
+    return !m_disposed && m_loaded && m_hostServesRanges;
 }
 
 QCoro::Task<void> QtAudioPlayer::setVolume(double volume)
@@ -126,6 +145,8 @@ void QtAudioPlayer::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    m_stallWatch.reset();
+    m_rangeProbe->cancel();
     settleLoad(u"the audio output was disposed"_s);
     if (m_player) {
         disconnect(m_player, nullptr, this, nullptr);
@@ -134,7 +155,7 @@ void QtAudioPlayer::dispose()
         m_player->setAudioOutput(nullptr);
     }
     m_loaded = false;
-    Q_EMIT stateChanged(AudioPlayerState::disposed);
+    Q_EMIT stateChanged(AudioPlayerState::Disposed);
 }
 
 void QtAudioPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
@@ -143,8 +164,8 @@ void QtAudioPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
         if (m_load) {
-            m_loaded = true;
-            settleLoad(std::nullopt);
+            m_load->mediaLoaded = true;
+            settleLoadOnceComplete();
         }
         break;
     case QMediaPlayer::InvalidMedia:
@@ -163,16 +184,19 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
     switch (state) {
     case QMediaPlayer::PlayingState:
         m_stopRequested = false; // a stop asked for earlier is over once it plays again
-        if (m_ending == Ending::completed)
-            m_ending = Ending::none; // played again after its end: a new play-through
-        Q_EMIT stateChanged(AudioPlayerState::playing);
+        if (m_ending == Ending::Completed)
+            m_ending = Ending::None; // played again after its end: a new play-through
+        watchForStall();
+        Q_EMIT stateChanged(AudioPlayerState::Playing);
         break;
     case QMediaPlayer::PausedState:
-        Q_EMIT stateChanged(AudioPlayerState::paused);
+        m_stallWatch.reset();
+        Q_EMIT stateChanged(AudioPlayerState::Paused);
         break;
     case QMediaPlayer::StoppedState:
+        m_stallWatch.reset();
         if (std::exchange(m_stopRequested, false)) {
-            Q_EMIT stateChanged(AudioPlayerState::stopped);
+            Q_EMIT stateChanged(AudioPlayerState::Stopped);
         } else {
             // The backend stops before it says why (end of media, error): decide once it has said it.
             QMetaObject::invokeMethod(this, &QtAudioPlayer::reportUnexplainedStop, Qt::QueuedConnection);
@@ -184,9 +208,9 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
 void QtAudioPlayer::reportUnexplainedStop()
 {
     // A completion stands for the stop; anything else (a failure, no reason) is a plain stop.
-    if (m_disposed || m_ending == Ending::completed || m_player->playbackState() != QMediaPlayer::StoppedState)
+    if (m_disposed || m_ending == Ending::Completed || m_player->playbackState() != QMediaPlayer::StoppedState)
         return;
-    Q_EMIT stateChanged(AudioPlayerState::stopped);
+    Q_EMIT stateChanged(AudioPlayerState::Stopped);
 }
 
 void QtAudioPlayer::onErrorOccurred(QMediaPlayer::Error error, const QString &description)
@@ -194,8 +218,13 @@ void QtAudioPlayer::onErrorOccurred(QMediaPlayer::Error error, const QString &de
     if (error == QMediaPlayer::NoError)
         return;
     const QString text = description.isEmpty() ? u"the audio stream cannot be played"_s : description;
+    if (text == u"Server does not support seeking."_s) {
+        // The host's own answer that it serves no ranges: no seek is tried again on this source.
+        m_hostServesRanges = false;
+        announceSeekability();
+    }
     if (m_load) {
-        qCWarning(lcAudio) << "Audio source failed to load:" << text;
+        qCWarning(lcAudio) << "Audio source failed to load:" << withoutAddresses(text);
         settleLoad(text);
     } else if (m_loaded) {
         failStream(text);
@@ -204,14 +233,14 @@ void QtAudioPlayer::onErrorOccurred(QMediaPlayer::Error error, const QString &de
 
 void QtAudioPlayer::onEndOfMedia()
 {
-    if (m_ending != Ending::none)
+    if (m_ending != Ending::None)
         return;
     if (!reachedEnd()) {
         failStream(u"the audio stream ended before its end"_s);
         return;
     }
-    m_ending = Ending::completed;
-    Q_EMIT stateChanged(AudioPlayerState::completed);
+    m_ending = Ending::Completed;
+    Q_EMIT stateChanged(AudioPlayerState::Completed);
 }
 
 // Some backends end a stream whose connection dropped as if it had completed.
@@ -226,10 +255,11 @@ bool QtAudioPlayer::reachedEnd() const
 
 void QtAudioPlayer::failStream(const QString &description)
 {
-    if (m_ending != Ending::none)
+    if (m_ending != Ending::None)
         return;
-    m_ending = Ending::failed;
-    qCWarning(lcAudio) << "Audio stream broke:" << description;
+    m_ending = Ending::Failed;
+    m_stallWatch.reset();
+    qCWarning(lcAudio) << "Audio stream broke:" << withoutAddresses(description);
     Q_EMIT playbackFailed(description);
     // Whatever is still buffered must not play on as if nothing happened.
     if (m_player->playbackState() != QMediaPlayer::StoppedState) {
@@ -238,10 +268,52 @@ void QtAudioPlayer::failStream(const QString &description)
     }
 }
 
+void QtAudioPlayer::onRangesAnswered(bool servesRanges)
+{
+    m_hostServesRanges = servesRanges;
+    if (m_load) {
+        m_load->rangesAnswered = true;
+        settleLoadOnceComplete();
+    }
+    announceSeekability();
+}
+
+void QtAudioPlayer::settleLoadOnceComplete()
+{
+    if (!m_load->mediaLoaded || !m_load->rangesAnswered)
+        return;
+    m_loaded = true;
+    settleLoad(std::nullopt);
+    announceSeekability();
+}
+
+void QtAudioPlayer::announceSeekability()
+{
+    const bool seekable = isSeekable();
+    if (seekable == m_announcedSeekable)
+        return;
+    m_announcedSeekable = seekable;
+    Q_EMIT seekableChanged(seekable);
+}
+
+void QtAudioPlayer::watchForStall()
+{
+    if (m_player->playbackState() != QMediaPlayer::PlayingState || m_ending != Ending::None) {
+        m_stallWatch.reset();
+        return;
+    }
+    m_stallWatch = m_scheduler.singleShot(stallBound, [this] {
+        if (m_loaded)
+            failStream(u"the audio stream made no progress"_s);
+    });
+}
+
 void QtAudioPlayer::settleLoad(std::optional<QString> failure)
 {
     if (!m_load)
         return;
+    if (failure)
+        m_rangeProbe->cancel();
     PendingSourceLoad outcome = m_load->outcome;
     m_load.reset();
     // The waiter resumes from the event loop, never inside a backend signal it might re-enter.

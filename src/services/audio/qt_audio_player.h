@@ -2,6 +2,7 @@
 
 #include "services/audio/audio_player.h"
 #include "services/audio/pending_source_load.h"
+#include "services/audio/range_probe.h"
 
 #include <QMediaPlayer>
 
@@ -12,15 +13,17 @@ class QAudioOutput;
 namespace sonovela {
 
 // The production output: Qt Multimedia (GStreamer backend) playing http(s) streams.
-// A broken stream is reported through playbackFailed, never as completed. The backend is made with
-// the first source: loading it costs memory that a run with nothing played never needs.
+// A broken stream is reported through playbackFailed, never as completed; so is one that plays on
+// without progress for stallBound. A source can be sought within only when its host serves byte
+// ranges (asked while it loads). The backend is made with the first source: loading
+// it costs memory that a run with nothing played never needs.
 class QtAudioPlayer final : public AudioPlayer {
     Q_OBJECT
 public:
     static constexpr Milliseconds defaultLoadTimeout{20000};
+    static constexpr Milliseconds stallBound{15000};
 
-    explicit QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout = defaultLoadTimeout,
-                           QObject *parent = nullptr);
+    explicit QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout = defaultLoadTimeout, QObject *parent = nullptr);
 
     QCoro::Task<void> setSourceUrl(QUrl url) override;
     QCoro::Task<void> resume() override;
@@ -28,13 +31,17 @@ public:
     QCoro::Task<void> stop() override;
     QCoro::Task<void> seek(Milliseconds position) override;
     std::optional<Milliseconds> currentPosition() const override;
+    bool isSeekable() const override;
     QCoro::Task<void> setVolume(double volume) override;
     void dispose() override;
 
 private:
+    // Loaded once the media is and its host has said whether it serves ranges.
     struct Load {
         PendingSourceLoad outcome;
         TimerPtr timeout;
+        bool mediaLoaded = false;
+        bool rangesAnswered = false;
     };
 
     QMediaPlayer &backend();
@@ -44,6 +51,10 @@ private:
     void onEndOfMedia();
     void reportUnexplainedStop();
     void failStream(const QString &description);
+    void onRangesAnswered(bool servesRanges);
+    void settleLoadOnceComplete();
+    void announceSeekability();
+    void watchForStall();
     void settleLoad(std::optional<QString> failure);
     void abandonLoad();
     bool reachedEnd() const;
@@ -54,13 +65,19 @@ private:
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
     float m_volume = 1.0F;
+    RangeProbe *m_rangeProbe;
+    bool m_hostServesRanges = false;
+    bool m_announcedSeekable = false;
+    std::optional<Milliseconds> m_pendingSeek;
+    // Armed while playing; every step of the position starts it again.
+    TimerPtr m_stallWatch;
 
-    enum class Ending { none, completed, failed };
+    enum class Ending { None, Completed, Failed };
 
     std::optional<Load> m_load;
     bool m_loaded = false;
     // How the current play-through ended; backend noise after that is ignored.
-    Ending m_ending = Ending::none;
+    Ending m_ending = Ending::None;
     // A stop we asked for; an unrequested stop waits to see whether an end or an error explains it.
     bool m_stopRequested = false;
     bool m_disposed = false;

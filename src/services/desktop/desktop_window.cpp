@@ -2,7 +2,15 @@
 
 namespace sonovela {
 
-const Provider<DesktopWindow> desktopWindowProvider{
-    "desktopWindowProvider", [](Container &) { return std::make_unique<DesktopWindow>(); }};
+const Provider<DesktopWindow> desktopWindowProvider{"desktopWindowProvider",
+                                                    [](Container &) { return std::make_unique<DesktopWindow>(); }};
+
+void DesktopWindow::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
+}
 
 } // namespace sonovela

@@ -13,13 +13,15 @@ class DesktopWindow : public QObject {
 public:
     using QObject::QObject;
 
+    // The window is the active one: shown, not minimised, and the one the user works in.
     bool isActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
+    void setActive(bool active);
 
     // Shows the window and gives it the keyboard.
     void raise() { Q_EMIT raiseRequested(); }
 
 Q_SIGNALS:
+    void activeChanged();
     void raiseRequested();
 
 private:

@@ -87,20 +87,20 @@ bool MprisPlayerAdaptor::canPause() const
 
 bool MprisPlayerAdaptor::canSeek() const
 {
-    return nowPlaying::seekableDuration(m_player.state()).has_value();
+    return nowPlaying::canSeek(m_player.state());
 }
 
 // --- Methods ---
 
 void MprisPlayerAdaptor::Play()
 {
-    if (canPlay() && !m_player.state().isPlaying)
+    if (canPlay() && !nowPlaying::isPlayingOrReconnecting(m_player.state()))
         m_player.resume();
 }
 
 void MprisPlayerAdaptor::Pause()
 {
-    if (m_player.state().isPlaying)
+    if (nowPlaying::isPlayingOrReconnecting(m_player.state()))
         m_player.pause();
 }
 
@@ -129,12 +129,11 @@ void MprisPlayerAdaptor::Previous()
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
     const PlayerStateDetails &state = m_player.state();
-    const auto duration = nowPlaying::seekableDuration(state);
-    if (!duration)
+    if (!canSeek())
         return;
     const Milliseconds target = state.position + mpris::fromMicroseconds(offset);
     // The interface's rule: a jump past the end is a Next.
-    if (target > *duration)
+    if (target > *state.duration)
         nowPlaying::skipForward(m_player);
     else
         m_player.seek(std::max(target, 0ms));
@@ -145,7 +144,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong p
     const PlayerStateDetails &state = m_player.state();
     const auto track = mpris::currentTrack(state);
     // A command meant for a session that is no longer current is dropped.
-    if (!track || mpris::trackId(track->sessionId) != trackId || !track->length)
+    if (!track || mpris::trackId(track->sessionId) != trackId || !canSeek())
         return;
     const Milliseconds target = mpris::fromMicroseconds(position);
     if (position >= 0 && target <= *track->length)
@@ -157,8 +156,7 @@ void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message)
     if (!m_bus)
         return;
     message.setDelayedReply(true);
-    m_bus->send(message.createErrorReply(QDBusError::NotSupported,
-                                         u"Sonovela solo reproduce las sesiones de sus listas."_s));
+    m_bus->send(message.createErrorReply(QDBusError::NotSupported, u"Sonovela solo reproduce las sesiones de sus listas."_s));
 }
 
 // --- Change announcements ---
@@ -198,8 +196,7 @@ void MprisPlayerAdaptor::announceChanges()
     m_announced = now;
     if (!m_bus)
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(m_objectPath, u"org.freedesktop.DBus.Properties"_s,
-                                                     u"PropertiesChanged"_s);
+    QDBusMessage signal = QDBusMessage::createSignal(m_objectPath, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
     signal << QString::fromLatin1(interfaceName) << changed << QStringList();
     m_bus->send(signal);
 }

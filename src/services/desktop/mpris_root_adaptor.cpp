@@ -1,5 +1,6 @@
 #include "services/desktop/mpris_root_adaptor.h"
 
+#include "services/desktop/application_id.h"
 #include "services/desktop/desktop_window.h"
 #include "services/desktop/orderly_quit.h"
 
@@ -19,7 +20,7 @@ QString MprisRootAdaptor::identity() const
 
 QString MprisRootAdaptor::desktopEntry() const
 {
-    return u"sonovela"_s;
+    return QString::fromLatin1(applicationId);
 }
 
 void MprisRootAdaptor::Raise()

@@ -10,8 +10,7 @@
 
 namespace sonovela {
 
-MprisService::MprisService(Container &container)
-    : m_player(new MprisPlayerAdaptor(this, container.read(playerProvider)))
+MprisService::MprisService(Container &container) : m_player(new MprisPlayerAdaptor(this, container.read(playerProvider)))
 {
     new MprisRootAdaptor(this, container.read(desktopWindowProvider), container.read(orderlyQuitProvider));
 }
@@ -29,8 +28,7 @@ bool MprisService::publishOn(QDBusConnection bus)
     const QString path = QString::fromLatin1(objectPath);
     if (!bus.isConnected() || !bus.registerObject(path, this, QDBusConnection::ExportAdaptors))
         return false;
-    const auto reply = bus.interface()->registerService(QString::fromLatin1(busName),
-                                                        QDBusConnectionInterface::DontQueueService,
+    const auto reply = bus.interface()->registerService(QString::fromLatin1(busName), QDBusConnectionInterface::DontQueueService,
                                                         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus.unregisterObject(path);

@@ -26,7 +26,7 @@ std::optional<Track> currentTrack(const PlayerStateDetails &state)
     Track track{.sessionId = *state.currentSessionId,
                 .title = state.currentDisplayTitle.value_or(QString()),
                 .djLine = nowPlaying::djLine(state),
-                .length = nowPlaying::seekableDuration(state),
+                .length = nowPlaying::knownDuration(state),
                 .artUrl = std::nullopt};
     // The full player's rule: an anonymous session shows the question mark, never a picture.
     if (item && item->artUri && !nowPlaying::isAnonymous(item))
@@ -47,7 +47,7 @@ QDBusObjectPath trackId(const QString &sessionId)
 
 QString playbackStatus(const PlayerStateDetails &state)
 {
-    if (state.isPlaying)
+    if (nowPlaying::isPlayingOrReconnecting(state))
         return u"Playing"_s;
     return state.currentSessionId ? u"Paused"_s : u"Stopped"_s;
 }

@@ -3,6 +3,7 @@
 #include "core/core_providers.h"
 #include "services/api_service.h"
 #include "services/player/player_notifier.h"
+#include "services/report_outbox.h"
 
 #include <QPointer>
 
@@ -28,13 +29,24 @@ QCoro::Task<void> OrderlyQuit::run()
     }
     if (!self)
         co_return;
-    const ApiService &api = m_container.read(apiServiceProvider);
-    if (api.requestsInFlight() == 0) {
+    // Reports still waiting for another attempt get one now, within the same limit.
+    m_container.read(reportOutboxProvider).sendOnceMoreBeforeQuitting();
+    if (reportsDone()) {
         finish();
         co_return;
     }
-    m_settled = connect(&api, &ApiService::requestsSettled, this, &OrderlyQuit::finish);
+    const auto finishWhenDone = [this] {
+        if (reportsDone())
+            finish();
+    };
+    m_settled = connect(&m_container.read(apiServiceProvider), &ApiService::requestsSettled, this, finishWhenDone);
+    m_emptied = connect(&m_container.read(reportOutboxProvider), &ReportOutbox::emptied, this, finishWhenDone);
     m_reportsDeadline = m_container.read(schedulerProvider).singleShot(reportsLimit, [this] { finish(); });
+}
+
+bool OrderlyQuit::reportsDone() const
+{
+    return m_container.read(apiServiceProvider).requestsInFlight() == 0 && m_container.read(reportOutboxProvider).isEmpty();
 }
 
 void OrderlyQuit::finish()
@@ -43,11 +55,12 @@ void OrderlyQuit::finish()
         return;
     m_finished = true;
     disconnect(m_settled);
+    disconnect(m_emptied);
     m_reportsDeadline.reset();
     Q_EMIT readyToQuit();
 }
 
-const Provider<OrderlyQuit> orderlyQuitProvider{
-    "orderlyQuitProvider", [](Container &container) { return std::make_unique<OrderlyQuit>(container); }};
+const Provider<OrderlyQuit> orderlyQuitProvider{"orderlyQuitProvider",
+                                                [](Container &container) { return std::make_unique<OrderlyQuit>(container); }};
 
 } // namespace sonovela

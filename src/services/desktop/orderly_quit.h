@@ -9,7 +9,8 @@
 namespace sonovela {
 
 // Ends the run the normal way: playback stops (so its position is saved on the server), the
-// reports under way get a bounded time to arrive, then readyToQuit tells the app to leave.
+// reports under way or waiting to be sent again get a bounded time to arrive (the rest are
+// dropped), then readyToQuit tells the app to leave.
 class OrderlyQuit : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> run();
+    bool reportsDone() const;
     void finish();
 
     Container &m_container;
@@ -34,6 +36,7 @@ private:
     bool m_finished = false;
     TimerPtr m_reportsDeadline;
     QMetaObject::Connection m_settled;
+    QMetaObject::Connection m_emptied;
 };
 
 extern const Provider<OrderlyQuit> orderlyQuitProvider;

@@ -31,22 +31,22 @@ SingleInstance::Outcome SingleInstance::claim(QDBusConnection bus)
     const QString path = QString::fromLatin1(objectPath);
     const QString name = QString::fromLatin1(busName);
     if (!bus.isConnected())
-        return Outcome::noBus;
+        return Outcome::NoBus;
     // The object is there before the name, so a later start never finds the name without it.
     if (!bus.registerObject(path, this, QDBusConnection::ExportScriptableSlots))
-        return Outcome::noBus;
+        return Outcome::NoBus;
     const auto reply = bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
                                                         QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_bus = bus;
-        return Outcome::first;
+        return Outcome::First;
     }
     bus.unregisterObject(path);
     if (!reply.isValid())
-        return Outcome::noBus;
+        return Outcome::NoBus;
     const QDBusMessage call = QDBusMessage::createMethodCall(name, path, name, u"Activate"_s);
     const QDBusMessage answer = bus.call(call, QDBus::Block, activationTimeoutMs);
-    return answer.type() == QDBusMessage::ReplyMessage ? Outcome::activatedRunning : Outcome::runningUnanswered;
+    return answer.type() == QDBusMessage::ReplyMessage ? Outcome::ActivatedRunning : Outcome::RunningUnanswered;
 }
 
 void SingleInstance::Activate()

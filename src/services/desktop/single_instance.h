@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/desktop/application_id.h"
+
 #include <QDBusConnection>
 #include <QObject>
 
@@ -15,14 +17,14 @@ class SingleInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.sonovela.Sonovela")
 public:
-    static constexpr auto busName = "app.sonovela.Sonovela";
+    static constexpr auto busName = applicationId;
     static constexpr auto objectPath = "/app/sonovela/Sonovela";
 
     enum class Outcome {
-        first,            // this copy runs; later starts come to it
-        activatedRunning, // another copy runs and brought its window forward: leave
-        runningUnanswered, // another copy owns the name but did not answer
-        noBus,            // no session bus: run without the check
+        First,             // this copy runs; later starts come to it
+        ActivatedRunning,  // another copy runs and brought its window forward: leave
+        RunningUnanswered, // another copy owns the name but did not answer
+        NoBus,             // no session bus: run without the check
     };
 
     explicit SingleInstance(DesktopWindow &window, QObject *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "services/desktop/vote_notifier.h"
 
 #include "core/core_providers.h"
+#include "services/desktop/application_id.h"
 #include "services/desktop/desktop_window.h"
 #include "services/player/now_playing.h"
 #include "services/player/player_notifier.h"
@@ -23,10 +24,8 @@ const auto defaultAction = u"default"_s;
 } // namespace
 
 VoteNotifier::VoteNotifier(Container &container, QDBusConnection bus)
-    : m_container(container)
-    , m_player(container.read(playerProvider))
-    , m_window(container.read(desktopWindowProvider))
-    , m_bus(std::move(bus))
+    : m_container(container), m_player(container.read(playerProvider)), m_window(container.read(desktopWindowProvider)),
+      m_bus(std::move(bus))
 {
     connect(&m_player, &StateNotifierBase::stateChanged, this, &VoteNotifier::onPlayerChanged);
     m_bus.connect(notificationsService, notificationsPath, notificationsService, u"ActionInvoked"_s, this,
@@ -48,9 +47,10 @@ void VoteNotifier::notify(const QString &title)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(notificationsService, notificationsPath, notificationsService,
                                                        u"Notify"_s);
-    const QVariantMap hints{{u"desktop-entry"_s, u"sonovela"_s}};
-    call << u"Sonovela"_s << uint(0) << u"sonovela"_s << QString::fromUtf8(summary) << title
-         << QStringList{defaultAction, u"Puntuar"_s} << hints << -1;
+    const QString appId = QString::fromLatin1(applicationId);
+    const QVariantMap hints{{u"desktop-entry"_s, appId}};
+    call << u"Sonovela"_s << uint(0) << appId << QString::fromUtf8(summary) << title << QStringList{defaultAction, u"Puntuar"_s}
+         << hints << -1;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         const QDBusPendingReply<uint> reply = *finished;

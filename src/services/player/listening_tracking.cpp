@@ -91,8 +91,8 @@ QCoro::Task<void> PlayerNotifier::discoverCurrentSession(DetailedSession details
     revealed.artist = details.djUsername().value_or(u"DJ Desconocido"_s);
     const QString picture = details.djProfilePictureUrl().value_or(QString());
     revealed.artUri = picture.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(picture));
-    revealed.extras.insert(QString::fromLatin1(extras::isFromDiscoverContext), false);
-    revealed.extras.insert(QString::fromLatin1(extras::isVip), details.djIsVip());
+    revealed.extras.insert(extras::isFromDiscoverContext, false);
+    revealed.extras.insert(extras::isVip, details.djIsVip());
 
     QList<PlayableItem> playlist = current.currentPlaylist;
     playlist[*current.currentIndex] = revealed;

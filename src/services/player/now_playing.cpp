@@ -37,16 +37,26 @@ bool canGoForward(const PlayerStateDetails &state)
     return isAnonymous(item) ? length > 1 : *state.currentIndex < length - 1;
 }
 
-std::optional<Milliseconds> seekableDuration(const PlayerStateDetails &state)
+std::optional<Milliseconds> knownDuration(const PlayerStateDetails &state)
 {
     if (state.duration && state.duration->count() > 0)
         return state.duration;
     return std::nullopt;
 }
 
+bool canSeek(const PlayerStateDetails &state)
+{
+    return state.canSeek && knownDuration(state);
+}
+
+bool isPlayingOrReconnecting(const PlayerStateDetails &state)
+{
+    return state.isPlaying || state.isReconnecting;
+}
+
 void togglePlayPause(PlayerNotifier &player)
 {
-    if (player.state().isPlaying)
+    if (isPlayingOrReconnecting(player.state()))
         player.pause();
     else
         player.resume();
@@ -67,8 +77,8 @@ void skipForward(PlayerNotifier &player)
 void seekBy(PlayerNotifier &player, Milliseconds offset)
 {
     const PlayerStateDetails &state = player.state();
-    if (const auto duration = seekableDuration(state))
-        player.seek(std::clamp(state.position + offset, Milliseconds(0), *duration));
+    if (canSeek(state))
+        player.seek(std::clamp(state.position + offset, Milliseconds(0), *state.duration));
 }
 
 } // namespace sonovela::nowPlaying

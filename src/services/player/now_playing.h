@@ -20,15 +20,20 @@ QString djLine(const PlayerStateDetails &state);
 // session; an anonymous session may always move on to another one of a longer list.
 bool canGoBack(const PlayerStateDetails &state);
 bool canGoForward(const PlayerStateDetails &state);
-// The length of the current audio when there is one to seek within (known and above zero).
-std::optional<Milliseconds> seekableDuration(const PlayerStateDetails &state);
+// The length of the current audio when it is known (above zero).
+std::optional<Milliseconds> knownDuration(const PlayerStateDetails &state);
+// Whether the current audio can be moved within: its length is known and its stream can seek.
+bool canSeek(const PlayerStateDetails &state);
+// Playing, or about to play on once its broken stream is loaded again: a pause is what the
+// transport offers then.
+bool isPlayingOrReconnecting(const PlayerStateDetails &state);
 
-// Pauses while playing, else resumes; not awaited, the state follows the output's events.
+// Pauses while playing or reconnecting, else resumes; not awaited, the state follows the output's events.
 void togglePlayPause(PlayerNotifier &player);
 // Skip only while the rules above allow it; not awaited.
 void skipBack(PlayerNotifier &player);
 void skipForward(PlayerNotifier &player);
-// Jumps by `offset` from the current position, kept within the audio; nothing without a length.
+// Jumps by `offset` from the current position, kept within the audio; nothing unless it can seek.
 void seekBy(PlayerNotifier &player, Milliseconds offset);
 
 } // namespace nowPlaying

@@ -8,9 +8,9 @@ namespace sonovela::extras {
 
 namespace {
 
-QVariant valueOf(const PlayableItem &item, const char *key)
+QVariant valueOf(const PlayableItem &item, QLatin1StringView key)
 {
-    return item.extras.value(QString::fromLatin1(key));
+    return item.extras.value(key);
 }
 
 bool isInteger(const QVariant &value)
@@ -28,13 +28,13 @@ bool isInteger(const QVariant &value)
 
 } // namespace
 
-bool flag(const PlayableItem &item, const char *key)
+bool flag(const PlayableItem &item, QLatin1StringView key)
 {
     const QVariant value = valueOf(item, key);
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-std::optional<QString> text(const PlayableItem &item, const char *key)
+std::optional<QString> text(const PlayableItem &item, QLatin1StringView key)
 {
     const QVariant value = valueOf(item, key);
     if (value.typeId() != QMetaType::QString)
@@ -42,11 +42,11 @@ std::optional<QString> text(const PlayableItem &item, const char *key)
     return value.toString();
 }
 
-QString requiredText(const PlayableItem &item, const char *key)
+QString requiredText(const PlayableItem &item, QLatin1StringView key)
 {
     if (const auto found = text(item, key))
         return *found;
-    throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(QString::fromLatin1(key)));
+    throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(key));
 }
 
 QVariant nullable(const std::optional<qint64> &value)
@@ -54,14 +54,14 @@ QVariant nullable(const std::optional<qint64> &value)
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
-std::optional<qint64> optionalInteger(const PlayableItem &item, const char *key)
+std::optional<qint64> optionalInteger(const PlayableItem &item, QLatin1StringView key)
 {
     const QVariant value = valueOf(item, key);
     // Lists carry the key without a value (null) for a record that has none.
     if (value.isNull())
         return std::nullopt;
     if (!isInteger(value))
-        throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(QString::fromLatin1(key)));
+        throw PlaybackError(u"La sesión no tiene un \"%1\" válido."_s.arg(key));
     return value.toLongLong();
 }
 

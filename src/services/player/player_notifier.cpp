@@ -26,13 +26,13 @@ constexpr Milliseconds seekSettleDelay = 200ms;
 PlaybackPhase phaseFor(AudioPlayerState event)
 {
     switch (event) {
-    case AudioPlayerState::playing:
-    case AudioPlayerState::paused:
+    case AudioPlayerState::Playing:
+    case AudioPlayerState::Paused:
         return PlaybackPhase::ready;
-    case AudioPlayerState::completed:
+    case AudioPlayerState::Completed:
         return PlaybackPhase::completed;
-    case AudioPlayerState::stopped:
-    case AudioPlayerState::disposed:
+    case AudioPlayerState::Stopped:
+    case AudioPlayerState::Disposed:
         break;
     }
     return PlaybackPhase::idle;
@@ -41,19 +41,15 @@ PlaybackPhase phaseFor(AudioPlayerState event)
 } // namespace
 
 PlayerNotifier::PlayerNotifier(Container &container, OutputPath path)
-    : StateNotifier(PlayerStateDetails{})
-    , m_container(container)
-    , m_audioHandler(container.read(audioHandlerProvider))
-    , m_audioPlayer(container.read(audioPlayerProvider))
-    , m_useDirectPlayer(path == OutputPath::directPlayer)
-    , m_sessionService(container.read(sessionServiceProvider))
-    , m_scheduler(container.read(schedulerProvider))
+    : StateNotifier(PlayerStateDetails{}), m_container(container), m_audioHandler(container.read(audioHandlerProvider)),
+      m_audioPlayer(container.read(audioPlayerProvider)), m_useDirectPlayer(path == OutputPath::DirectPlayer),
+      m_sessionService(container.read(sessionServiceProvider)), m_scheduler(container.read(schedulerProvider))
 {
     if (m_useDirectPlayer) {
         connect(&m_audioPlayer, &AudioPlayer::stateChanged, this, &PlayerNotifier::onPlayerState);
         connect(&m_audioPlayer, &AudioPlayer::playbackFailed, this, &PlayerNotifier::onPlayerFailed);
-        connect(&m_audioPlayer, &AudioPlayer::positionChanged, this,
-                [this](Milliseconds position) { publish({.position = position}); });
+        connect(&m_audioPlayer, &AudioPlayer::positionChanged, this, &PlayerNotifier::onPlayerPosition);
+        connect(&m_audioPlayer, &AudioPlayer::seekableChanged, this, [this](bool seekable) { publish({.canSeek = seekable}); });
         connect(&m_audioPlayer, &AudioPlayer::durationChanged, this,
                 [this](Milliseconds duration) { publish({.duration = duration}); });
         // The output keeps a source loaded after its end or a stop by itself: nothing to set.
@@ -84,22 +80,42 @@ void PlayerNotifier::replaceState(PlayerStateDetails next)
 void PlayerNotifier::onPlayerState(AudioPlayerState event)
 {
     const bool wasPlaying = state().isPlaying;
-    publish({.isPlaying = event == AudioPlayerState::playing, .isLoading = false, .processingState = phaseFor(event)});
+    publish({.isPlaying = event == AudioPlayerState::Playing, .isLoading = false, .processingState = phaseFor(event)});
     followPlayingChange(wasPlaying);
-    if (event == AudioPlayerState::completed)
+    if (event == AudioPlayerState::Completed)
         reportCompletionAndSkip();
 }
 
 void PlayerNotifier::onPlayerFailed()
 {
-    // A broken stream is no completion: move on by the failure rules of a start.
+    if (state().isReconnecting) {
+        m_reloadFailed = true;
+        return;
+    }
+    // A broken stream is no completion.
+    const bool wasPlaying = state().isPlaying;
     publish({.isPlaying = false, .isLoading = false, .processingState = PlaybackPhase::error});
-    followPlayingChange(true);
+    followPlayingChange(wasPlaying);
     if (m_isStartingSession) {
         m_sourceFailedWhileStarting = true;
         return;
     }
-    skipToNext();
+    if (!state().currentSessionId) {
+        skipToNext();
+        return;
+    }
+    m_streamBroken = true;
+    // Broken while paused: it is loaded again when the user plays on.
+    if (wasPlaying)
+        reconnectStream(FirstAttempt::AfterPause);
+}
+
+void PlayerNotifier::onPlayerPosition(Milliseconds position)
+{
+    if (m_streamBroken)
+        return; // the last position before the break is the one to go back to, and to save
+    publish({.position = position});
+    noteProgressAfterReconnection(position);
 }
 
 void PlayerNotifier::onHandlerPlaybackState(const MediaPlaybackState &event)
@@ -191,6 +207,7 @@ QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int ind
             throw PlaybackError(u"El reproductor ya no existe."_s);
     };
     m_sourceFailedWhileStarting = false;
+    m_driveFileId = driveFileId;
 
     const std::optional<QString> streamUrl = co_await m_sessionService.getStreamUrl(driveFileId);
     alive();
@@ -207,14 +224,19 @@ QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int ind
              .currentPlaylist = playlist,
              .currentIndex = index});
     m_trackedSessionId = sessionId;
+    m_streamUrl = url;
 
     if (m_useDirectPlayer) {
         co_await m_audioPlayer.setSourceUrl(url);
         alive();
+        publish({.canSeek = m_audioPlayer.isSeekable()});
         if (progressMs > 0) {
             co_await m_scheduler.sleep(seekSettleDelay);
             alive();
-            co_await m_audioPlayer.seek(Milliseconds(progressMs));
+            if (m_audioPlayer.isSeekable())
+                co_await m_audioPlayer.seek(Milliseconds(progressMs));
+            else
+                startFromBeginning();
             alive();
         }
         co_await m_audioPlayer.resume();
@@ -229,9 +251,18 @@ QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int ind
         streamed.id = url.toString();
         co_await handler->loadAndPlayItem(streamed);
         alive();
+        publish({.canSeek = true}); // the handler's own player answers seeks as it can
         if (progressMs > 0)
             co_await handler->seek(Milliseconds(progressMs));
     }
+}
+
+void PlayerNotifier::startFromBeginning()
+{
+    m_listenedDuration = 0ms;
+    publish({.currentSessionListenedDuration = m_listenedDuration});
+    m_container.read(messengerProvider)
+        .show(u"Esta sesión no permite saltar: empieza desde el principio."_s, Messenger::Kind::Info);
 }
 
 bool PlayerNotifier::isOwnSession() const
@@ -247,6 +278,8 @@ QCoro::Task<void> PlayerNotifier::stop()
     const std::optional<QString> trackedSessionId = m_trackedSessionId;
     const Milliseconds listened = m_listenedDuration;
 
+    cancelReconnection();
+    m_streamBroken = false;
     saveProgressAndStopSaving();
     if (m_useDirectPlayer)
         co_await m_audioPlayer.stop();
@@ -264,6 +297,10 @@ QCoro::Task<void> PlayerNotifier::stop()
 
 QCoro::Task<void> PlayerNotifier::pause()
 {
+    if (state().isReconnecting) {
+        cancelReconnection();
+        publish({.isReconnecting = false});
+    }
     saveProgressAndStopSaving();
     if (m_useDirectPlayer)
         co_await m_audioPlayer.pause();
@@ -273,6 +310,12 @@ QCoro::Task<void> PlayerNotifier::pause()
 
 QCoro::Task<void> PlayerNotifier::resume()
 {
+    if (state().isReconnecting)
+        co_return;
+    if (m_streamBroken) {
+        reconnectStream(FirstAttempt::AtOnce); // the user asks for it
+        co_return;
+    }
     if (m_useDirectPlayer)
         co_await m_audioPlayer.resume();
     else
@@ -318,8 +361,8 @@ QCoro::Task<void> PlayerNotifier::skipToPrevious()
     const PlayableItem *item = current.currentItem();
     if (!item || extras::flag(*item, extras::isFromDiscoverContext))
         co_return; // no going back in the discover context
-    const std::optional<Milliseconds> position =
-        m_useDirectPlayer ? m_audioPlayer.currentPosition() : std::optional<Milliseconds>(current.position);
+    const std::optional<Milliseconds> position = m_useDirectPlayer ? m_audioPlayer.currentPosition()
+                                                                   : std::optional<Milliseconds>(current.position);
     if (!position || *position <= restartThreshold) {
         if (const int previous = *current.currentIndex - 1; previous >= 0)
             co_await playNewSession(previous, current.currentPlaylist[previous], current.currentPlaylist);
@@ -356,6 +399,7 @@ void PlayerNotifier::dispose()
         return;
     m_progressSaveTimer.reset();
     m_listenTimer.reset();
+    cancelReconnection();
     if (m_useDirectPlayer) {
         disconnect(&m_audioPlayer, nullptr, this, nullptr);
         m_audioPlayer.dispose();
@@ -363,7 +407,7 @@ void PlayerNotifier::dispose()
     m_disposed = true;
 }
 
-const Provider<PlayerNotifier> playerProvider{
-    "playerProvider", [](Container &container) { return std::make_unique<PlayerNotifier>(container); }};
+const Provider<PlayerNotifier> playerProvider{"playerProvider",
+                                              [](Container &container) { return std::make_unique<PlayerNotifier>(container); }};
 
 } // namespace sonovela

@@ -16,14 +16,18 @@ class SessionService;
 enum class AudioPlayerState;
 
 // The single player controller: plays playlists through an audio output and keeps the
-// listening bookkeeping (progress saves, listened time, the votable session, the reveal).
+// listening bookkeeping (progress saves, listened time, the votable session, the reveal). A stream
+// that breaks while playing is loaded again for up to reconnectionBound before the session is
+// given up as broken.
 class PlayerNotifier : public StateNotifier<PlayerStateDetails> {
     Q_OBJECT
 public:
     // Which output plays: the direct audio player (the one in use) or the media-session handler.
-    enum class OutputPath { directPlayer, mediaSession };
+    enum class OutputPath { DirectPlayer, MediaSession };
 
-    explicit PlayerNotifier(Container &container, OutputPath path = OutputPath::directPlayer);
+    static constexpr Milliseconds reconnectionBound = std::chrono::minutes(2);
+
+    explicit PlayerNotifier(Container &container, OutputPath path = OutputPath::DirectPlayer);
     ~PlayerNotifier() override;
 
     QCoro::Task<void> playNewSession(int index, PlayableItem item, QList<PlayableItem> playlist);
@@ -53,13 +57,16 @@ private:
     // Output events.
     void onPlayerState(AudioPlayerState event);
     void onPlayerFailed();
+    void onPlayerPosition(Milliseconds position);
     void onHandlerPlaybackState(const MediaPlaybackState &event);
     void onHandlerCurrentItem(const std::optional<PlayableItem> &item);
     void followPlayingChange(bool wasPlaying);
     void reportCompletionAndSkip();
 
-    QCoro::Task<void> startSession(const PlayableItem &item, int index, const QList<PlayableItem> &playlist,
-                                   QString sessionId, QString driveFileId, qint64 progressMs);
+    QCoro::Task<void> startSession(const PlayableItem &item, int index, const QList<PlayableItem> &playlist, QString sessionId,
+                                   QString driveFileId, qint64 progressMs);
+    // A resumed session whose stream cannot seek plays from its beginning, and says so.
+    void startFromBeginning();
     bool isOwnSession() const;
     void publish(const PlayerStateChanges &changes);
     // Every publication goes through here: nothing is published after dispose.
@@ -75,6 +82,15 @@ private:
     void onListenTick();
     void onProgressSaveTick();
 
+    // Stream reconnection.
+    enum class FirstAttempt { AfterPause, AtOnce };
+    QCoro::Task<void> reconnectStream(FirstAttempt first);
+    // One attempt; true when the reconnection is over (the stream plays again, or it was cancelled).
+    QCoro::Task<bool> reloadStream(Milliseconds resumeAt, int reconnection);
+    // A pause, a stop or another session ends the reconnection under way.
+    void cancelReconnection();
+    void noteProgressAfterReconnection(Milliseconds position);
+
     Container &m_container;
     AudioHandler &m_audioHandler;
     AudioPlayer &m_audioPlayer;
@@ -88,6 +104,19 @@ private:
     bool m_isStartingSession = false;
     // The output reported a broken source while a start was still under way.
     bool m_sourceFailedWhileStarting = false;
+    // The current session's stream and the file it was asked for, to load it again when it breaks.
+    QUrl m_streamUrl;
+    QString m_driveFileId;
+    // The current stream broke and was not loaded again yet: the output's position means nothing.
+    bool m_streamBroken = false;
+    // Counts reconnections; a cancelled one finds it moved on.
+    int m_reconnection = 0;
+    // The output reported a failure while an attempt was reloading.
+    bool m_reloadFailed = false;
+    // The end of the time allowed; kept until a reloaded stream has played on for a moment, so a
+    // host that breaks each stream at once cannot keep the session for ever.
+    std::optional<qint64> m_reconnectionDeadlineMs;
+    std::optional<Milliseconds> m_reconnectedFrom;
     bool m_disposed = false;
     double m_volume = 1.0;
 };

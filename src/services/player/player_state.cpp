@@ -34,6 +34,8 @@ PlayerStateDetails PlayerStateDetails::copyWith(const PlayerStateChanges &change
     keepUnlessGiven(next.currentSessionListenedDuration, changes.currentSessionListenedDuration);
     keepUnlessGiven(next.currentPlaylist, changes.currentPlaylist);
     keepUnlessGiven(next.loopMode, changes.loopMode);
+    keepUnlessGiven(next.canSeek, changes.canSeek);
+    keepUnlessGiven(next.isReconnecting, changes.isReconnecting);
     if (changes.resetCurrentIndex)
         next.currentIndex.reset();
     else

@@ -29,6 +29,10 @@ struct PlayerStateDetails {
     std::optional<int> currentIndex;
     LoopModeSetting loopMode = LoopModeSetting::sequential;
     std::optional<QString> votableSessionId;
+    // Whether the loaded stream can be moved within (its host serves byte ranges).
+    bool canSeek = false;
+    // A broken stream of the current session is being loaded again.
+    bool isReconnecting = false;
 
     // A value given keeps nothing of the old one; a value not given keeps the old one, so an
     // optional field cannot be cleared here, except through the two flags.
@@ -54,6 +58,8 @@ struct PlayerStateChanges {
     std::optional<int> currentIndex;
     std::optional<LoopModeSetting> loopMode;
     std::optional<QString> votableSessionId;
+    std::optional<bool> canSeek;
+    std::optional<bool> isReconnecting;
     bool resetCurrentIndex = false;
     bool clearVotableSession = false;
 };

@@ -19,10 +19,9 @@ void registerAuthRoutes(Router &router, Services &services)
 {
     router.post("/auth/register", Access::Anonymous, [&](const Call &call) {
         const JsonBody body = call.body();
-        const qint64 userId = services.accounts.create({body.text(u"username"_s, maxFieldLength),
-                                                        body.text(u"email"_s, maxFieldLength),
-                                                        body.text(u"password"_s, maxFieldLength),
-                                                        body.boolean(u"is_dj"_s)});
+        const qint64 userId = services.accounts.registerFrom(
+            call.client(), {body.text(u"username"_s, maxFieldLength), body.text(u"email"_s, maxFieldLength),
+                            body.text(u"password"_s, maxFieldLength), body.boolean(u"is_dj"_s)});
         return Reply{201, QJsonObject{{u"message"_s, u"Registro exitoso. Ya puedes iniciar sesión."_s},
                                       {u"user"_s, services.users.ownProfile(userId)}}};
     });
@@ -31,7 +30,7 @@ void registerAuthRoutes(Router &router, Services &services)
         const JsonBody body = call.body();
         const QString email = body.text(u"email"_s, maxFieldLength);
         const QString password = body.text(u"password"_s, maxFieldLength);
-        const qint64 userId = services.accounts.authenticate(email, password);
+        const qint64 userId = services.accounts.authenticate(email, password, call.client());
         const TokenService::SignIn signIn = services.tokens.openSignIn(userId);
         return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken({userId, signIn.id})},
                                       {u"refresh_token"_s, signIn.refreshToken},
@@ -41,8 +40,8 @@ void registerAuthRoutes(Router &router, Services &services)
     // The refresh token comes as the bearer credential; the body is not read.
     router.post("/auth/refresh", Access::Anonymous, [&](const Call &call) {
         const std::optional<QString> refreshToken = call.bearer();
-        const std::optional<TokenService::Grant> grant =
-            refreshToken ? services.tokens.redeemRefreshToken(*refreshToken) : std::nullopt;
+        const std::optional<TokenService::Grant> grant = refreshToken ? services.tokens.redeemRefreshToken(*refreshToken)
+                                                                      : std::nullopt;
         if (!grant)
             throw ApiError::unauthorized(u"El refresh token no es válido o ha caducado."_s);
         return Reply{200, QJsonObject{{u"access_token"_s, services.tokens.issueAccessToken(*grant)}}};

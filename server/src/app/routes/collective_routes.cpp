@@ -17,9 +17,7 @@ constexpr qsizetype maxFieldLength = 1024;
 void registerCollectiveRoutes(Router &router, Services &services)
 {
     // The list and creation paths end in "/"; the bare form is accepted too.
-    router.get("/collectives/?", Access::Optional, [&](const Call &) {
-        return Reply{200, services.users.collectives()};
-    });
+    router.get("/collectives/?", Access::Optional, [&](const Call &) { return Reply{200, services.users.collectives()}; });
 
     router.post("/collectives/?", Access::User, [&](const Call &call) {
         const JsonBody body = call.body();
@@ -36,11 +34,11 @@ void registerCollectiveRoutes(Router &router, Services &services)
         const QString name = body.text(u"name"_s, maxFieldLength);
         const QString bio = body.text(u"bio"_s, maxFieldLength);
         // Without "password" the key stays as it is.
-        const std::optional<QString> newKey =
-            body.has(u"password"_s) ? std::optional(body.text(u"password"_s, maxFieldLength)) : std::nullopt;
+        const std::optional<QString> newKey = body.has(u"password"_s) ? std::optional(body.text(u"password"_s, maxFieldLength))
+                                                                      : std::nullopt;
         services.collectives.update(call.userId(), id, name, bio, newKey);
-        return Reply{200, QJsonObject{{u"message"_s, u"Colectivo actualizado."_s},
-                                      {u"collective"_s, services.users.collective(id)}}};
+        return Reply{200,
+                     QJsonObject{{u"message"_s, u"Colectivo actualizado."_s}, {u"collective"_s, services.users.collective(id)}}};
     });
 
     router.post(R"(/collectives/(\d+)/picture)", Access::User, [&](const Call &call) {
@@ -58,14 +56,14 @@ void registerCollectiveRoutes(Router &router, Services &services)
     router.post(R"(/collectives/(\d+)/join)", Access::User, [&](const Call &call) {
         const qint64 id = call.pathId(1);
         services.collectives.join(call.userId(), id, call.body().text(u"password"_s, maxFieldLength));
-        return Reply{200, QJsonObject{{u"message"_s, u"Te has unido al colectivo."_s},
-                                      {u"collective"_s, services.users.collective(id)}}};
+        return Reply{
+            200, QJsonObject{{u"message"_s, u"Te has unido al colectivo."_s}, {u"collective"_s, services.users.collective(id)}}};
     });
 
     router.get(R"(/collectives/(\d+)/members)", Access::User, [&](const Call &call) {
         const qint64 id = call.pathId(1);
         services.collectives.requireMember(call.userId(), id);
-        return Reply{200, services.users.members(id, call.userId())};
+        return Reply{200, services.users.members(id)};
     });
 
     router.del(R"(/collectives/(\d+)/members/(\d+))", Access::User, [&](const Call &call) {

@@ -48,7 +48,9 @@ bool refusedRange(const httplib::Request &request, httplib::Response &response, 
     // The request object is cpp-httplib's own mutable value; only its handler signature is const.
     auto &ranges = const_cast<httplib::Request &>(request).ranges;
     for (auto &[first, last] : ranges) {
-        if (first >= 0 && last >= 0 && first > last) {
+        // cpp-httplib reads "bytes=-" (no numbers at all) as -1 to -1; a start after its end is no range either.
+        const bool noNumbers = first < 0 && last < 0;
+        if (noNumbers || (first >= 0 && last >= 0 && first > last)) {
             // Not a valid range, so ignored: the whole audio, as HTTP asks.
             Router::ignoreRanges(request);
             return false;
@@ -106,22 +108,22 @@ QString capture(const httplib::Request &request, std::size_t index)
 void registerMediaRoutes(Router &router, Services &services)
 {
     // Signed by the stream-URL endpoint; no bearer token reaches the audio host.
-    router.getRaw(R"(/media/stream/(\d{1,12})/([A-Za-z0-9_-]+)/(.+))", [&](const httplib::Request &request,
-                                                                           httplib::Response &response) {
-        const QString driveFileId = capture(request, 3);
-        if (!services.tokens.verifyStream(driveFileId, capture(request, 1), capture(request, 2)))
-            throw ApiError::forbidden(u"El enlace de audio no es válido o ha caducado."_s);
-        const std::optional<Sessions::Audio> audio = services.sessions.audioOf(driveFileId);
-        if (!audio)
-            throw ApiError::notFound(u"No existe ningún audio con ese identificador."_s);
-        response.set_header("Cache-Control", "private, max-age=3600");
-        response.set_header("Accept-Ranges", "bytes");
-        if (audio->audioPath)
-            streamFile(request, response, services.drive.filePath(*audio->audioPath));
-        else
-            streamSynthesised(request, response, SynthesisedSet(quint32(audio->sessionId),
-                                                       audio->durationMs.value_or(fallbackDurationMs)));
-    });
+    router.getRaw(
+        R"(/media/stream/(\d{1,12})/([A-Za-z0-9_-]+)/(.+))", [&](const httplib::Request &request, httplib::Response &response) {
+            const QString driveFileId = capture(request, 3);
+            if (!services.tokens.verifyStream(driveFileId, capture(request, 1), capture(request, 2)))
+                throw ApiError::forbidden(u"El enlace de audio no es válido o ha caducado."_s);
+            const std::optional<Sessions::Audio> audio = services.sessions.audioOf(driveFileId);
+            if (!audio)
+                throw ApiError::notFound(u"No existe ningún audio con ese identificador."_s);
+            response.set_header("Cache-Control", "private, max-age=3600");
+            response.set_header("Accept-Ranges", "bytes");
+            if (audio->audioPath)
+                streamFile(request, response, services.drive.filePath(*audio->audioPath));
+            else
+                streamSynthesised(request, response,
+                                  SynthesisedSet(quint32(audio->sessionId), audio->durationMs.value_or(fallbackDurationMs)));
+        });
 
     router.getRaw(R"(/media/pictures/([^/]+))", [&](const httplib::Request &request, httplib::Response &response) {
         const std::optional<PictureStore::Picture> picture = services.pictures.find(capture(request, 1));

@@ -25,8 +25,8 @@ void registerProfileRoutes(Router &router, Services &services)
         const bool isDj = body.boolean(u"is_dj"_s);
         const std::optional<OrderedMembers> socialLinks = body.nullableOrderedObject(u"social_links"_s);
         services.profiles.update(call.userId(), bio, isDj, socialLinks);
-        return Reply{200, QJsonObject{{u"message"_s, u"Perfil actualizado."_s},
-                                      {u"user"_s, services.users.ownProfile(call.userId())}}};
+        return Reply{
+            200, QJsonObject{{u"message"_s, u"Perfil actualizado."_s}, {u"user"_s, services.users.ownProfile(call.userId())}}};
     });
 
     router.post("/profile/me/picture", Access::User, [&](const Call &call) {
@@ -36,8 +36,7 @@ void registerProfileRoutes(Router &router, Services &services)
     });
 
     router.put("/profile/me/dj/drive-link", Access::User, [&](const Call &call) {
-        services.profiles.setDriveFolderLink(call.userId(),
-                                             call.body().nullableText(u"drive_folder_link"_s, maxDriveLinkLength));
+        services.profiles.setDriveFolderLink(call.userId(), call.body().nullableText(u"drive_folder_link"_s, maxDriveLinkLength));
         return Reply{200, QJsonObject{{u"message"_s, u"Carpeta de Drive actualizada."_s}}};
     });
 

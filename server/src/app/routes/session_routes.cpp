@@ -53,8 +53,8 @@ void registerSessionRoutes(Router &router, Services &services)
             throw ApiError::notFound(u"No existe ningún audio con ese identificador."_s);
         services.listening.recordStreamIssued(call.userId(), audio->sessionId);
         const TokenService::StreamSignature signature = services.tokens.signStream(driveFileId);
-        return Reply{200, QJsonObject{{u"stream_url"_s, services.urls.stream(driveFileId, signature.expiresAt,
-                                                                             signature.signature)}}};
+        return Reply{200,
+                     QJsonObject{{u"stream_url"_s, services.urls.stream(driveFileId, signature.expiresAt, signature.signature)}}};
     });
 }
 

@@ -5,7 +5,19 @@
 
 namespace sonovela {
 
-// A list answer is a bare array or an object holding the array under "data".
+// The two shapes of list answers the services read. An element that is not an object, or that
+// its record rejects, fails the whole list with a RecordTypeError.
+
+// One record per element of an array answer.
+template<typename Record>
+QList<Record> readRecordListAnswer(const JsonValue &answer)
+{
+    if (!answer.isArray())
+        throw RecordTypeError(QString(), ExpectedJson::Array, describeReceived(answer));
+    return readRecordArray<Record>(answer.toArray());
+}
+
+// A session list answer: a bare array, or an object holding the array under "data".
 template<typename Record>
 QList<Record> parseSessionList(const JsonValue &data)
 {
