@@ -110,9 +110,11 @@ AppWindow {
             id: homeLoader
             objectName: "homeLoader"
             focus: true
-            sourceComponent: gate.home === AuthGate.Main ? mainHome
-                           : gate.home === AuthGate.Login ? loginHome
-                           : loadingHome
+            // By file, so the types of a home are loaded only when it is shown (the window is built
+            // sooner); main.cpp loads the main screen's ahead once the stored sign-in holds.
+            source: gate.home === AuthGate.Main ? "MainScreen.qml"
+                  : gate.home === AuthGate.Login ? "LoginHome.qml"
+                  : "InitialLoadingScreen.qml"
         }
     }
 
@@ -130,27 +132,6 @@ AppWindow {
         active: gate.home === AuthGate.Main && nowPlaying.hasSession
         visible: active && !homeLoader.visible && stack.currentItem !== null && stack.currentItem.hidesMiniPlayer !== true
         sourceComponent: MiniPlayer {}
-    }
-
-    Component {
-        id: loadingHome
-        InitialLoadingScreen {}
-    }
-    Component {
-        id: loginHome
-        AnimatedGradientBackground {
-            focus: true
-            LoginScreen {
-                anchors.fill: parent
-                focus: true
-            }
-        }
-    }
-    Component {
-        id: mainHome
-        MainScreen {
-            focus: true
-        }
     }
 
     // The mouse's back button, wherever the pointer is: above the pages, which would take the
