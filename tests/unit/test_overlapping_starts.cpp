@@ -39,15 +39,6 @@ QString currentSession(const PlayerFixture &f)
     return f.state().currentSessionId.value_or(u"none"_s);
 }
 
-// Every request the server got about session 1: its stream address and its reports.
-qsizetype requestsAboutTheFirst(const PlayerFixture &f)
-{
-    qsizetype count = f.env.server.requestsTo("GET", firstAddressPath).size();
-    for (const char *kind : {"progress", "interaction", "completed"})
-        count += f.reports(1, kind).size();
-    return count;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(FirstStart)
@@ -137,8 +128,6 @@ private Q_SLOTS:
         await(tap(f, items, 1));
         QCOMPARE(currentSession(f), u"2"_s);
         QVERIFY(f.state().isPlaying);
-        QVERIFY(f.env.requestsEnded());
-        const qsizetype aboutTheFirst = requestsAboutTheFirst(f);
 
         answerTheFirstLate(f, where);
         await(std::move(first));
@@ -160,7 +149,13 @@ private Q_SLOTS:
         QCOMPARE(f.state().votableSessionId, std::optional<QString>(u"2"_s));
         QVERIFY(!f.reports(2, "progress").isEmpty());
         QCOMPARE(f.reports(2, "interaction"), QList<QByteArray>{R"({"interaction_type":"pending_rating_prompted"})"});
-        QCOMPARE(requestsAboutTheFirst(f), aboutTheFirst);
+        // The first session was told only what the switch itself says of a session left.
+        QCOMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
+        QVERIFY(f.reports(1, "progress").isEmpty());
+        QVERIFY(f.reports(1, "completed").isEmpty());
+        const bool leftWithSavedListening = where == FirstStart::MovingToItsSavedPosition;
+        QCOMPARE(f.reports(1, "interaction"),
+                 leftWithSavedListening ? QList<QByteArray>{R"({"interaction_type":"started_listening"})"} : QList<QByteArray>{});
     }
 
     void aFirstStartThatFailsLateLeavesTheSecondAlone_data()
