@@ -480,6 +480,7 @@ class TestScreenReaderNames : public QObject, private ScreenFixture {
             if (named[0].enabled != control->isEnabled())
                 faults << u"heard "_s + (named[0].enabled ? u"enabled"_s : u"disabled"_s) + u" but is not: "_s
                               + named[0].spoken();
+            // On the screen, below the window manager's title bar (the X server places the window).
             const QPoint drawn = harness->window()->mapToGlobal(control->mapToScene(QPointF(0, 0)).toPoint());
             if ((named[0].extents.topLeft() - drawn).manhattanLength() > 1)
                 faults << u"heard at (%1, %2), drawn at (%3, %4): "_s.arg(named[0].extents.x())
