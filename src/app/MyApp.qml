@@ -44,13 +44,14 @@ AppWindow {
     }
 
     // The control that last had the keyboard on each page (or the mini player under it), by the
-    // page's place in the stack. Moves while pages slide are the stack's own, not the user's: an
-    // uncovered page takes the keyboard back to its own last control, wherever the user had it.
+    // page's place in the stack, and whether it showed its focus ring. Moves while pages slide are
+    // the stack's own, not the user's: an uncovered page takes the keyboard back to its own last
+    // control, wherever the user had it, with its ring if the keyboard had brought it there.
     property var focusByPage: []
     onActiveFocusItemChanged: {
         const page = stack.currentItem;
         if (page && !stack.busy && activeFocusItem && (isWithin(activeFocusItem, page) || isWithin(activeFocusItem, pagePlayer)))
-            focusByPage[page.StackView.index] = activeFocusItem;
+            focusByPage[page.StackView.index] = { item: activeFocusItem, ring: activeFocusItem.visualFocus === true };
     }
 
     function isWithin(item, ancestor) {
@@ -68,8 +69,9 @@ AppWindow {
         if (!page)
             return;
         const remembered = focusByPage[page.StackView.index];
-        if (remembered && remembered.visible && (isWithin(remembered, page) || isWithin(remembered, pagePlayer))) {
-            remembered.forceActiveFocus();
+        const control = remembered ? remembered.item : null;
+        if (control && control.visible && (isWithin(control, page) || isWithin(control, pagePlayer))) {
+            control.forceActiveFocus(remembered.ring ? Qt.TabFocusReason : Qt.OtherFocusReason);
             return;
         }
         page.forceActiveFocus();
