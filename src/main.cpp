@@ -58,9 +58,15 @@ bool prepareAudioSession(sonovela::Container &container)
     }
 }
 
-QUrl rootViewUrl(const QString &file)
+QUrl moduleFileUrl(const QString &file)
 {
     return QUrl(u"qrc:/Sonovela/"_s + file);
+}
+
+// Starts loading a view's types on the QML loader thread, so that building it later finds them ready.
+void loadTypesAhead(QQmlEngine &engine, const QString &file)
+{
+    new QQmlComponent(&engine, moduleFileUrl(file), QQmlComponent::Asynchronous, &engine);
 }
 
 std::unique_ptr<QQmlApplicationEngine> makeEngine(sonovela::Container &container)
@@ -73,7 +79,7 @@ std::unique_ptr<QQmlApplicationEngine> makeEngine(sonovela::Container &container
 // Builds the root view in the given engine; throws, dropping the engine, if it cannot.
 std::unique_ptr<QQmlApplicationEngine> runRootView(std::unique_ptr<QQmlApplicationEngine> engine, const QString &file)
 {
-    engine->load(rootViewUrl(file));
+    engine->load(moduleFileUrl(file));
     if (engine->rootObjects().isEmpty())
         throw std::runtime_error("the root view could not be built");
     return engine;
@@ -214,8 +220,13 @@ int main(int argc, char *argv[])
     // The root view's types start loading on the QML loader thread while the sign-in and
     // Discover's list are awaited, so only building its objects is left once they are known.
     appEngine = makeEngine(container);
-    new QQmlComponent(appEngine.get(), rootViewUrl(u"app/MyApp.qml"_s), QQmlComponent::Asynchronous, appEngine.get());
+    loadTypesAhead(*appEngine, u"app/MyApp.qml"_s);
     sonovela::FirstScreenPreparation preparation(container, firstScreenPatience);
+    // The homes are loaded by file when shown; a valid sign-in tells which one comes first.
+    QObject::connect(&preparation, &sonovela::FirstScreenPreparation::signedIn, appEngine.get(), [engine = appEngine.get()] {
+        loadTypesAhead(*engine, u"app/MainScreen.qml"_s);
+        loadTypesAhead(*engine, u"features/discover/DiscoverScreen.qml"_s);
+    });
     QObject::connect(
         &preparation, &sonovela::FirstScreenPreparation::ready, &app,
         [&] {

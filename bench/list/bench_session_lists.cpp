@@ -119,14 +119,16 @@ double threadCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Runs the event loop until the window has produced one more frame.
+// Runs the event loop until the window has produced one more frame. It sleeps between events: the
+// platform paces frames with a timer (5 ms offscreen), and a loop that polled through that wait
+// would add it to the thread's CPU time whatever the page cost.
 void waitForFrame(QQuickWindow &window)
 {
     bool swapped = false;
     const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     window.update();
     while (!swapped)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QObject::disconnect(connection);
 }
 

@@ -69,6 +69,8 @@ Item {
         // Pages are transparent for the backdrop; a sheet opened from one needs its own colour.
         Material.background: AppTheme.cardColor
         Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
+        // Qt hands a popup's name to the sheet readers meet, though it warns that a popup is no Item.
+        Accessible.name: "Cambiar foto"
         onOpened: galleryRow.forceActiveFocus()
 
         ColumnLayout {
@@ -108,15 +110,12 @@ Item {
         onAccepted: root.picker.chooseFile(selectedFile)
     }
 
-    component PictureSourceRow: ItemDelegate {
+    component PictureSourceRow: RowButton {
         id: sourceRow
 
         property string iconName
 
         Layout.fillWidth: true
-        focusPolicy: Qt.StrongFocus
-        Accessible.name: text
-        leftPadding: AppTheme.spacingL
         contentItem: RowLayout {
             spacing: AppTheme.spacingXl
             MaterialIcon {
@@ -130,7 +129,5 @@ Item {
                 font.pixelSize: AppTheme.titleMediumFontSize
             }
         }
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
     }
 }

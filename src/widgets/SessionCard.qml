@@ -44,7 +44,6 @@ ItemDelegate {
     rightPadding: AppTheme.spacingL
     topPadding: AppTheme.spacingL
     bottomPadding: AppTheme.spacingL
-    Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: [byLine, genreLine, ratingLine, ownVoteLine].filter(line => line.length > 0).join(". ")
     Keys.onReturnPressed: clicked()

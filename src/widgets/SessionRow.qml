@@ -19,7 +19,6 @@ ItemDelegate {
     focusPolicy: Qt.NoFocus
     leftPadding: AppTheme.spacingL
     rightPadding: AppTheme.spacingL
-    Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: (showsPause ? "Reproduciendo. " : "") + subtitle
     Keys.onReturnPressed: clicked()

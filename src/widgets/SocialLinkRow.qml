@@ -2,7 +2,7 @@ import QtQuick
 import Sonovela
 
 // A row of a profile's social links: the service's icon, its name and the address; a click opens
-// it in the system browser.
+// it in the system browser. Heard as a button: Qt 6.4 puts a control's own role over a link role.
 ListRow {
     id: root
 
@@ -12,7 +12,6 @@ ListRow {
     titleWeight: Font.Medium
     subtitle: address
     trailingIcon: "open_in_new"
-    Accessible.role: Accessible.Link
 
     background: Rectangle {
         radius: AppTheme.radiusM

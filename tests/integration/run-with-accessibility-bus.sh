@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a test where screen readers look: on an X display of its own (Xvfb), inside a private D-Bus
-# session whose accessibility bus (AT-SPI) is started first, with Qt's bridge always on.
+# Runs a test where screen readers look: on an X display of its own (Xvfb) with a window manager,
+# inside a private D-Bus session whose accessibility bus (AT-SPI) is started first, with Qt's
+# bridge always on.
 set -euo pipefail
 source "$(dirname "$0")/../support/private-daemons.sh"
 rerun_in_private_bus SONOVELA_ACCESSIBILITY_SESSION "$@"
@@ -11,6 +12,10 @@ enter_private_home
 start_daemon Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$private_dir/display" 2>"$private_dir/xvfb.log"
 wait_for_daemon Xvfb "$private_dir/xvfb.log" test -s "$private_dir/display"
 export DISPLAY=":$(head -n 1 "$private_dir/display")"
+# A window manager frames the window with a title bar, as on a desktop: what a reader is told of
+# where things are must count the frame (screen coordinates) as the user sees it.
+start_daemon openbox --sm-disable >"$private_dir/openbox.log" 2>&1
+wait_for_daemon openbox "$private_dir/openbox.log" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 share_environment_with_bus
 
 export QT_QPA_PLATFORM=xcb

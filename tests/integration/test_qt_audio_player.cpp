@@ -298,6 +298,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
     }
 
+    void stopGivesUpAPendingSource()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
+        silence.held = true;
+        server.enqueue("GET", u"/silent.wav"_s, silence);
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto pending = startLoad(player, urlOf(server, u"/silent.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        player.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(pending->finished, loadBoundMs);
+        QCOMPARE(pending->failure, u"stopped before it loaded"_s);
+        QCOMPARE(player.currentPosition(), std::nullopt);
+
+        // The output takes the next source as usual.
+        const auto next = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(next->finished, loadBoundMs);
+        QCOMPARE(next->failure, QString());
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
+    }
+
     void brokenStreamIsNotACompletion_data()
     {
         QTest::addColumn<StreamBreak>("streamBreak");

@@ -172,7 +172,9 @@ const QList<ScreenCase> &screenCases()
          u"MainScreen"_s,
          {{u"selectedTab"_s, 1}},
          {},
-         {}},
+         // Entries of a list the arrows walk: a reader hears each with its place in the list.
+         {u"list item: Sesiones Descubiertas (Votadas)"_s, u"list item: Sesiones Empezadas"_s,
+          u"list item: Pendiente de Puntuar"_s}},
         {"TOP 10",
          [](TestEnvironment &env) {
              env.server.answer("GET", u"/sessions/top10"_s, 200, "[]");
@@ -185,13 +187,18 @@ const QList<ScreenCase> &screenCases()
         {"Perfil",
          [](TestEnvironment &env) {
              env.server.answer("GET", ownSessionsPath, 200, "[]");
-             return env.startSignedIn(ownDjProfileJson());
+             return env.startSignedIn(
+                 edited(userJson(10, u"fundadora"_s, graves()),
+                        {{u"is_dj"_s, "true"}, {u"social_links"_s, R"({"instagram": "instagram.com/fundadora"})"}}));
          },
          u"MainScreen"_s,
          {{u"selectedTab"_s, 3}},
          {},
-         {u"page tab: Mi Perfil"_s, u"push button: Cerrar Sesión"_s, u"page tab: Descubrir"_s,
-          u"page tab: Perfil (seleccionado)"_s}},
+         // The rows of the profile act as buttons; the DJ panel's rows only tell.
+         {u"page tab: Mi Perfil"_s, u"push button: Cerrar Sesión"_s, u"push button: Los Graves = Ver detalles del colectivo"_s,
+          u"push button: Unirse o Cambiar de Colectivo"_s, u"push button: Mis Logros"_s,
+          u"push button: instagram = instagram.com/fundadora"_s, u"label: Carpeta de Drive = No configurada"_s,
+          u"page tab: Descubrir"_s, u"page tab: Perfil (seleccionado)"_s}},
         {"discovered sessions",
          [](TestEnvironment &env) {
              env.server.answer("GET", u"/users/me/sessions/discovered"_s, 200, "[]");
@@ -252,7 +259,20 @@ const QList<ScreenCase> &screenCases()
          u"EditProfileScreen"_s,
          {},
          [](TestEnvironment &, QQuickWindow *, QQuickItem *screen) { return editsOwnDjProfile(screen); },
-         {u"page tab: Editar Perfil"_s, u"check box: ¿Eres DJ? = Sube y gestiona tus sesiones. (marcado)"_s}},
+         {u"page tab: Editar Perfil"_s, u"check box: ¿Eres DJ? = Sube y gestiona tus sesiones. (marcado)"_s,
+          u"push button: Cambiar Contraseña = Plegado"_s}},
+        {"picture source sheet",
+         [](TestEnvironment &env) { return env.startSignedIn(ownDjProfileJson()); },
+         u"EditProfileScreen"_s,
+         {},
+         [](TestEnvironment &, QQuickWindow *window, QQuickItem *screen) {
+             return editsOwnDjProfile(screen) && clickWhenShown(window, screen, u"pictureEditBadge"_s)
+                    && QTest::qWaitFor([screen] {
+                           auto *sheet = screen->findChild<QObject *>(u"pictureSourceSheet"_s);
+                           return sheet && sheet->property("opened").toBool();
+                       });
+         },
+         {u"dialog: Cambiar foto"_s, u"push button: Galería"_s}},
         {"DJ help dialog",
          [](TestEnvironment &env) { return env.startSignedIn(ownDjProfileJson()); },
          u"EditProfileScreen"_s,
@@ -460,6 +480,7 @@ class TestScreenReaderNames : public QObject, private ScreenFixture {
             if (named[0].enabled != control->isEnabled())
                 faults << u"heard "_s + (named[0].enabled ? u"enabled"_s : u"disabled"_s) + u" but is not: "_s
                               + named[0].spoken();
+            // On the screen, below the window manager's title bar (the X server places the window).
             const QPoint drawn = harness->window()->mapToGlobal(control->mapToScene(QPointF(0, 0)).toPoint());
             if ((named[0].extents.topLeft() - drawn).manhattanLength() > 1)
                 faults << u"heard at (%1, %2), drawn at (%3, %4): "_s.arg(named[0].extents.x())

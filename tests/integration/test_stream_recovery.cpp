@@ -195,6 +195,34 @@ private Q_SLOTS:
         }
     }
 
+    // The first session's host does not answer yet when the second row is tapped: the second plays,
+    // and the first's load is given up, its connection dropped.
+    void aSessionTappedWhileAnotherLoadsPlays()
+    {
+        FakeHttpServer::Answer silence{.body = m_wav, .contentType = "audio/wav", .held = true};
+        host->enqueue("GET", u"/s1.wav"_s, silence);
+        host->enqueue("GET", u"/s2.wav"_s, {.body = m_wav, .contentType = "audio/wav"});
+        env->server.answer("GET", u"/sessions/stream_url/drive-1"_s, 200, streamUrlAnswer(*host, u"/s1.wav"_s));
+        env->server.answer("GET", u"/sessions/stream_url/drive-2"_s, 200, streamUrlAnswer(*host, u"/s2.wav"_s));
+        const QList<PlayableItem> items{sessionItem(1), sessionItem(2)};
+
+        QCoro::Task<void> first = player().playNewSession(0, items[0], items);
+        QVERIFY(runUntil([this] { return !host->requestsTo("GET", u"/s1.wav"_s).isEmpty(); }));
+        QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"1"_s));
+        QCoro::Task<void> second = player().playNewSession(1, items[1], items);
+        QVERIFY(runUntil([this] { return player().state().isPlaying && player().state().position > 500ms; }));
+        await(std::move(first));
+        await(std::move(second));
+
+        QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"2"_s));
+        QCOMPARE(player().state().currentIndex, std::optional<int>(1));
+        host->release(); // the first's answer, far too late: nobody is listening for it
+        const Milliseconds before = player().state().position;
+        QVERIFY(runUntil([&] { return player().state().position > before + 500ms; }));
+        QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"2"_s));
+        QVERIFY(player().state().isPlaying);
+    }
+
     // Down for longer than the two minutes allowed: the broken-stream rule, with loop mode off a stop
     // that saves the position; never a completion.
     void aHostThatStaysDownEndsTheSessionAfterTheBound()

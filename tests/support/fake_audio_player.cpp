@@ -56,6 +56,8 @@ QCoro::Task<void> FakeAudioPlayer::stop()
 {
     m_calls.append(u"stop"_s);
     ++m_stopCount;
+    if (m_pendingSource)
+        failPendingSource(u"stopped before it loaded"_s);
     echo(AudioPlayerState::Stopped);
     co_return;
 }

@@ -15,7 +15,8 @@ namespace sonovela::testing {
 class FakeAudioPlayer final : public AudioPlayer {
     Q_OBJECT
 public:
-    // How setSourceUrl answers: at once, by throwing AudioSourceError, or when the test says so.
+    // How setSourceUrl answers: at once, by throwing AudioSourceError, or when the test says so (a
+    // stop or a newer source fails a held one, as in the real output).
     enum class SourceOutcome { Succeed, Fail, Hold };
 
     using AudioPlayer::AudioPlayer;

@@ -56,7 +56,6 @@ Page {
             leftPadding: AppTheme.spacingL
             rightPadding: AppTheme.spacingL
             text: modelData.label
-            Accessible.role: Accessible.Button
             Accessible.name: text
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

@@ -24,7 +24,6 @@ ItemDelegate {
     rightPadding: AppTheme.cardPadding
     topPadding: AppTheme.spacingL
     bottomPadding: AppTheme.spacingL
-    Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: (showsPause ? "Reproduciendo. " : "") + genre
     Keys.onReturnPressed: clicked()

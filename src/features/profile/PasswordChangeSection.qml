@@ -26,21 +26,18 @@ FocusScope {
         width: parent.width
         spacing: AppTheme.spacingS
 
-        ItemDelegate {
+        RowButton {
+            id: header
             objectName: "passwordSectionHeader"
             Layout.fillWidth: true
-            focusPolicy: Qt.StrongFocus
-            Accessible.role: Accessible.Button
-            Accessible.name: "Cambiar Contraseña"
+            text: "Cambiar Contraseña"
             Accessible.description: root.expanded ? "Desplegado" : "Plegado"
             onClicked: root.expanded = !root.expanded
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
 
             contentItem: RowLayout {
                 Label {
                     Layout.fillWidth: true
-                    text: "Cambiar Contraseña"
+                    text: header.text
                     color: AppTheme.displayTextColor
                     font.pixelSize: AppTheme.titleMediumFontSize
                     font.bold: true

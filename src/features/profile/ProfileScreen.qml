@@ -216,18 +216,16 @@ Page {
                 Heading {
                     text: "Panel de DJ"
                 }
-                ListRow {
+                InfoRow {
                     objectName: "driveFolderRow"
                     Layout.fillWidth: true
-                    interactive: false
                     iconName: "folder"
                     title: "Carpeta de Drive"
                     subtitle: viewModel.driveFolderText
                 }
-                ListRow {
+                InfoRow {
                     objectName: "ratingRow"
                     Layout.fillWidth: true
-                    interactive: false
                     iconName: "star_half"
                     title: "Rating Promedio como DJ"
                     subtitle: viewModel.ratingText

@@ -23,7 +23,7 @@ public:
     using QObject::QObject;
 
     // Completes once the media is loaded; throws AudioSourceError when it fails, does not load
-    // in time, or is replaced by a newer call. Only http and https URLs are accepted.
+    // in time, is replaced by a newer call or is stopped first. Only http and https URLs are accepted.
     virtual QCoro::Task<void> setSourceUrl(QUrl url) = 0;
     virtual QCoro::Task<void> resume() = 0;
     virtual QCoro::Task<void> pause() = 0;

@@ -102,6 +102,11 @@ QCoro::Task<void> QtAudioPlayer::pause()
 
 QCoro::Task<void> QtAudioPlayer::stop()
 {
+    if (m_load) {
+        // Nothing is to play once it has loaded; dropping the source also drops its connection.
+        settleLoad(u"stopped before it loaded"_s);
+        m_player->setSource(QUrl());
+    }
     if (m_player && !m_disposed && m_player->playbackState() != QMediaPlayer::StoppedState) {
         m_stopRequested = true;
         m_player->stop();

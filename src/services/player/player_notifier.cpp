@@ -155,6 +155,9 @@ void PlayerNotifier::followPlayingChange(bool wasPlaying)
 
 void PlayerNotifier::reportCompletionAndSkip()
 {
+    // The new source has not played yet: an end now is the replaced source's.
+    if (m_isStartingSession)
+        return;
     if (const auto sessionId = state().currentSessionId)
         m_sessionService.markSessionAsCompleted(*sessionId);
     skipToNext(true);
@@ -164,22 +167,24 @@ void PlayerNotifier::reportCompletionAndSkip()
 
 QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, QList<PlayableItem> playlist)
 {
-    if (m_isStartingSession)
-        co_return;
-    m_isStartingSession = true;
-    QPointer<PlayerNotifier> self(this);
-    // The guard is released however this ends, also by an error that reaches the caller.
-    const auto release = qScopeGuard([self] {
-        if (self)
-            self->m_isStartingSession = false;
-    });
-
     const QString sessionId = extras::requiredText(item, extras::appSessionId);
     const QString driveFileId = extras::requiredText(item, extras::driveFileId);
     const qint64 progressMs = extras::optionalInteger(item, extras::progressMs).value_or(0);
+    if (m_isStartingSession && sessionId == m_startingSessionId)
+        co_return; // a second tap on the row being started
+    const int start = ++m_latestStart;
+    m_isStartingSession = true;
+    m_startingSessionId = sessionId;
+    QPointer<PlayerNotifier> self(this);
+    const auto isLatest = [&self, start] { return self && self->isLatestStart(start); };
+    // The guard is released however this ends, also by an error, unless a newer start holds it.
+    const auto release = qScopeGuard([&self, &isLatest] {
+        if (isLatest())
+            self->m_isStartingSession = false;
+    });
 
-    co_await stop();
-    if (!self)
+    co_await stopPlayback();
+    if (!isLatest())
         co_return;
     clearVotableSession();
     if (progressMs > 0)
@@ -187,30 +192,31 @@ QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, Q
 
     bool started = false;
     try {
-        co_await startSession(item, index, playlist, sessionId, driveFileId, progressMs);
+        co_await startSession(item, index, playlist, sessionId, driveFileId, progressMs, start);
         started = true;
     } catch (...) {
         // Not the caller's concern: the player moves on as after a broken session.
     }
-    if (!self || started)
+    // A replaced start leaves the player to the start that replaced it, whatever its own outcome.
+    if (started || !isLatest())
         co_return;
     m_isStartingSession = false;
     co_await skipToNext();
 }
 
 QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int index, const QList<PlayableItem> &playlist,
-                                               QString sessionId, QString driveFileId, qint64 progressMs)
+                                               QString sessionId, QString driveFileId, qint64 progressMs, int start)
 {
     QPointer<PlayerNotifier> self(this);
-    const auto alive = [&self] {
-        if (!self)
-            throw PlaybackError(u"El reproductor ya no existe."_s);
+    // Checked after every wait: a start that was replaced or stopped meanwhile touches nothing more.
+    const auto stillWanted = [&self, start] {
+        if (!self || !self->isLatestStart(start))
+            throw PlaybackError(u"El inicio de la sesión se abandonó."_s);
     };
     m_sourceFailedWhileStarting = false;
-    m_driveFileId = driveFileId;
 
     const std::optional<QString> streamUrl = co_await m_sessionService.getStreamUrl(driveFileId);
-    alive();
+    stillWanted();
     if (!streamUrl)
         throw PlaybackError(u"No se pudo obtener la URL de la sesión."_s);
     const QUrl url(*streamUrl);
@@ -225,22 +231,23 @@ QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int ind
              .currentIndex = index});
     m_trackedSessionId = sessionId;
     m_streamUrl = url;
+    m_driveFileId = driveFileId;
 
     if (m_useDirectPlayer) {
         co_await m_audioPlayer.setSourceUrl(url);
-        alive();
+        stillWanted();
         publish({.canSeek = m_audioPlayer.isSeekable()});
         if (progressMs > 0) {
             co_await m_scheduler.sleep(seekSettleDelay);
-            alive();
+            stillWanted();
             if (m_audioPlayer.isSeekable())
                 co_await m_audioPlayer.seek(Milliseconds(progressMs));
             else
                 startFromBeginning();
-            alive();
+            stillWanted();
         }
         co_await m_audioPlayer.resume();
-        alive();
+        stillWanted();
         if (m_sourceFailedWhileStarting)
             throw PlaybackError(u"La sesión no se pudo reproducir."_s);
     } else {
@@ -250,7 +257,7 @@ QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int ind
         PlayableItem streamed = item;
         streamed.id = url.toString();
         co_await handler->loadAndPlayItem(streamed);
-        alive();
+        stillWanted();
         publish({.canSeek = true}); // the handler's own player answers seeks as it can
         if (progressMs > 0)
             co_await handler->seek(Milliseconds(progressMs));
@@ -272,6 +279,14 @@ bool PlayerNotifier::isOwnSession() const
 }
 
 QCoro::Task<void> PlayerNotifier::stop()
+{
+    // Closing the player or signing out while a session starts: it must not start afterwards.
+    ++m_latestStart;
+    m_isStartingSession = false;
+    co_await stopPlayback();
+}
+
+QCoro::Task<void> PlayerNotifier::stopPlayback()
 {
     QPointer<PlayerNotifier> self(this);
     const bool own = isOwnSession();

@@ -1,0 +1,320 @@
+#include "core/core_providers.h"
+#include "core/messenger.h"
+#include "player_fixture.h"
+#include "widgets/mini_player_view_model.h"
+#include "widgets/row_playback.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace sonovela;
+using namespace sonovela::testing;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the first session's start is when the second row is tapped.
+enum class FirstStart { FetchingItsAddress, LoadingItsSource, MovingToItsSavedPosition };
+
+const QString firstAddressPath = u"/sessions/stream_url/drive-1"_s;
+
+QByteArray addressAnswer(const QString &driveFileId)
+{
+    return R"({"stream_url":")" + streamUrlOf(driveFileId).toEncoded() + R"("})";
+}
+
+// The Discover list of sessions 1 to 3; the first one started before, 30 s in, when `saved` is set.
+QList<PlayableItem> discoverList(bool saved = false)
+{
+    QList<PlayableItem> items{anonymousItem(1), anonymousItem(2), anonymousItem(3)};
+    if (saved)
+        items[0].extras.insert(u"progress_ms"_s, qint64(30000));
+    return items;
+}
+
+// Printable in a failure: "none" while no session is current.
+QString currentSession(const PlayerFixture &f)
+{
+    return f.state().currentSessionId.value_or(u"none"_s);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FirstStart)
+Q_DECLARE_METATYPE(sonovela::LoopModeSetting)
+
+// Rows tapped faster than a session starts: the last row tapped is the one that plays, is current
+// and gets the reports; a start it replaced ends quietly, whenever its own answers arrive.
+class TestOverlappingStarts : public QObject {
+    Q_OBJECT
+
+    // The row the list screens would hand to the player; its owner is alive for the whole test.
+    QObject m_row;
+
+    QCoro::Task<void> tap(PlayerFixture &f, const QList<PlayableItem> &items, int index)
+    {
+        return handlePlayback(f.env.container, items[index], index, items, &m_row);
+    }
+
+    // Taps the first row and holds its start at `where`.
+    QCoro::Task<void> tapFirstAndHold(PlayerFixture &f, const QList<PlayableItem> &items, FirstStart where)
+    {
+        if (where == FirstStart::FetchingItsAddress)
+            f.env.server.answerAfterRelease("GET", firstAddressPath, 200, addressAnswer(u"drive-1"_s));
+        if (where == FirstStart::LoadingItsSource)
+            f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
+        QCoro::Task<void> first = tap(f, items, 0);
+        waitUntilHeld(f, where);
+        return first;
+    }
+
+    void waitUntilHeld(PlayerFixture &f, FirstStart where)
+    {
+        switch (where) {
+        case FirstStart::FetchingItsAddress:
+            QTRY_COMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
+            break;
+        case FirstStart::LoadingItsSource:
+            QTRY_VERIFY(f.env.audio->hasPendingSource());
+            f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
+            break;
+        case FirstStart::MovingToItsSavedPosition:
+            QTRY_COMPARE(f.env.audio->sources().size(), 1); // loaded, waiting before the seek
+            break;
+        }
+    }
+
+    // Lets the first start's held answer arrive after the second session plays.
+    void answerTheFirstLate(PlayerFixture &f, FirstStart where)
+    {
+        switch (where) {
+        case FirstStart::FetchingItsAddress:
+            f.env.server.release();
+            break;
+        case FirstStart::LoadingItsSource:
+            QVERIFY(!f.env.audio->hasPendingSource()); // given up when the second start stopped the output
+            break;
+        case FirstStart::MovingToItsSavedPosition:
+            f.env.scheduler->advance(200ms);
+            break;
+        }
+        QVERIFY(f.env.requestsEnded());
+    }
+
+private Q_SLOTS:
+    void theLastRowTappedWins_data()
+    {
+        QTest::addColumn<FirstStart>("where");
+        QTest::newRow("first still fetching its stream address") << FirstStart::FetchingItsAddress;
+        QTest::newRow("first source still loading") << FirstStart::LoadingItsSource;
+        QTest::newRow("first waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
+    }
+
+    void theLastRowTappedWins()
+    {
+        QFETCH(FirstStart, where);
+
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        MiniPlayerViewModel mini;
+        mini.attach(f.env.container);
+        QSignalSpy messages(&f.env.container.read(messengerProvider), &Messenger::messageRequested);
+        const QList<PlayableItem> items = discoverList(where == FirstStart::MovingToItsSavedPosition);
+
+        QCoro::Task<void> first = tapFirstAndHold(f, items, where);
+        if (QTest::currentTestFailed())
+            return;
+        await(tap(f, items, 1));
+        QCOMPARE(currentSession(f), u"2"_s);
+        QVERIFY(f.state().isPlaying);
+
+        answerTheFirstLate(f, where);
+        await(std::move(first));
+
+        // The late answer changed nothing: the first session was never played nor moved within.
+        QCOMPARE(currentSession(f), u"2"_s);
+        QCOMPARE(f.state().currentIndex, std::optional<int>(1));
+        QCOMPARE(f.state().currentDisplayTitle, std::optional<QString>(u"Sesión 2"_s));
+        QVERIFY(f.state().isPlaying);
+        QCOMPARE(mini.title(), u"Sesión 2"_s);
+        QCOMPARE(f.env.audio->sources().last(), streamUrlOf(u"drive-2"_s));
+        QCOMPARE(f.env.audio->resumeCount(), 1);
+        QVERIFY(f.env.audio->seeks().isEmpty());
+        QVERIFY(messages.isEmpty());
+
+        // Its listening is the second session's: saved as it plays, and votable after 20 minutes.
+        f.listen(1200);
+        QVERIFY(f.env.requestsEnded());
+        QCOMPARE(f.state().votableSessionId, std::optional<QString>(u"2"_s));
+        QVERIFY(!f.reports(2, "progress").isEmpty());
+        QCOMPARE(f.reports(2, "interaction"), QList<QByteArray>{R"({"interaction_type":"pending_rating_prompted"})"});
+        // The first session was told only what the switch itself says of a session left.
+        QCOMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
+        QVERIFY(f.reports(1, "progress").isEmpty());
+        QVERIFY(f.reports(1, "completed").isEmpty());
+        const bool leftWithSavedListening = where == FirstStart::MovingToItsSavedPosition;
+        QCOMPARE(f.reports(1, "interaction"),
+                 leftWithSavedListening ? QList<QByteArray>{R"({"interaction_type":"started_listening"})"} : QList<QByteArray>{});
+    }
+
+    void aFirstStartThatFailsLateLeavesTheSecondAlone_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("whileTheSecondLoads");
+
+        QTest::newRow("server error while the second loads") << 500 << QByteArray(R"({"error":"x"})") << true;
+        QTest::newRow("server error after the second plays") << 500 << QByteArray(R"({"error":"x"})") << false;
+        QTest::newRow("no address after the second plays") << 200 << QByteArray("{}") << false;
+    }
+
+    void aFirstStartThatFailsLateLeavesTheSecondAlone()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, whileTheSecondLoads);
+
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        QSignalSpy messages(&f.env.container.read(messengerProvider), &Messenger::messageRequested);
+        const QList<PlayableItem> items = discoverList();
+        f.env.server.answerAfterRelease("GET", firstAddressPath, status, answer);
+        QCoro::Task<void> first = tap(f, items, 0);
+        QTRY_COMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
+
+        if (whileTheSecondLoads)
+            f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
+        QCoro::Task<void> second = tap(f, items, 1);
+        if (whileTheSecondLoads)
+            QTRY_VERIFY(f.env.audio->hasPendingSource());
+        else
+            await(std::move(second));
+        const int stops = f.env.audio->stopCount();
+
+        f.env.server.release();
+        await(std::move(first));
+        if (whileTheSecondLoads) {
+            QCOMPARE(currentSession(f), u"2"_s);
+            f.env.audio->completePendingSource();
+            await(std::move(second));
+        }
+
+        // The failure was the replaced start's: it neither stops the player nor moves it on.
+        QCOMPARE(currentSession(f), u"2"_s);
+        QCOMPARE(f.state().currentIndex, std::optional<int>(1));
+        QVERIFY(f.state().isPlaying);
+        QCOMPARE(f.env.audio->stopCount(), stops);
+        QVERIFY(f.env.requestsEnded());
+        QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-3"_s).isEmpty());
+        QVERIFY(messages.isEmpty());
+    }
+
+    void theSameRowTappedTwiceStartsOnce_data()
+    {
+        QTest::addColumn<FirstStart>("where");
+        QTest::newRow("while fetching its stream address") << FirstStart::FetchingItsAddress;
+        QTest::newRow("while its source loads") << FirstStart::LoadingItsSource;
+    }
+
+    void theSameRowTappedTwiceStartsOnce()
+    {
+        QFETCH(FirstStart, where);
+
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        const QList<PlayableItem> items = discoverList();
+        QCoro::Task<void> first = tapFirstAndHold(f, items, where);
+        if (QTest::currentTestFailed())
+            return;
+        QCoro::Task<void> again = tap(f, items, 0);
+
+        if (where == FirstStart::FetchingItsAddress)
+            f.env.server.release();
+        else
+            f.env.audio->completePendingSource();
+        await(std::move(first));
+        await(std::move(again));
+
+        QCOMPARE(currentSession(f), u"1"_s);
+        QVERIFY(f.state().isPlaying);
+        QCOMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
+        QCOMPARE(f.env.audio->sources(), QList<QUrl>{streamUrlOf(u"drive-1"_s)});
+        f.listen(30);
+        QCOMPARE(f.state().currentSessionListenedDuration, 30s);
+    }
+
+    // Closing the mini player or signing out while a session starts: it does not start afterwards.
+    void aStopWhileStartingAbandonsTheStart_data()
+    {
+        QTest::addColumn<FirstStart>("where");
+        QTest::newRow("while fetching its stream address") << FirstStart::FetchingItsAddress;
+        QTest::newRow("while its source loads") << FirstStart::LoadingItsSource;
+        QTest::newRow("while waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
+    }
+
+    void aStopWhileStartingAbandonsTheStart()
+    {
+        QFETCH(FirstStart, where);
+
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        const QList<PlayableItem> items = discoverList(where == FirstStart::MovingToItsSavedPosition);
+        QCoro::Task<void> first = tapFirstAndHold(f, items, where);
+        if (QTest::currentTestFailed())
+            return;
+
+        await(f.player->stop());
+        if (where == FirstStart::FetchingItsAddress)
+            f.env.server.release();
+        if (where == FirstStart::MovingToItsSavedPosition)
+            f.env.scheduler->advance(200ms);
+        QVERIFY(!f.env.audio->hasPendingSource());
+        await(std::move(first));
+        QVERIFY(f.env.requestsEnded());
+
+        QCOMPARE(f.state(), PlayerStateDetails{});
+        QCOMPARE(f.env.audio->resumeCount(), 0);
+        // A new tap is heard at once.
+        await(tap(f, items, 1));
+        QCOMPARE(currentSession(f), u"2"_s);
+        QVERIFY(f.state().isPlaying);
+    }
+
+    // The session that was playing ends just as the output is handed the next one: its end is not
+    // the new session's.
+    void anEndOfTheOldSourceWhileStartingIsNotTheNewOnes_data()
+    {
+        QTest::addColumn<LoopModeSetting>("loopMode");
+        QTest::newRow("loop off") << LoopModeSetting::off;
+        QTest::newRow("sequential") << LoopModeSetting::sequential;
+    }
+
+    void anEndOfTheOldSourceWhileStartingIsNotTheNewOnes()
+    {
+        QFETCH(LoopModeSetting, loopMode);
+
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        const QList<PlayableItem> items = discoverList();
+        f.player->setLoopMode(loopMode);
+        await(tap(f, items, 0));
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
+        QCoro::Task<void> second = tap(f, items, 1);
+        QTRY_VERIFY(f.env.audio->hasPendingSource());
+
+        f.env.audio->emitState(AudioPlayerState::Completed);
+        f.env.audio->completePendingSource();
+        await(std::move(second));
+        QVERIFY(f.env.requestsEnded());
+
+        QCOMPARE(currentSession(f), u"2"_s);
+        QVERIFY(f.state().isPlaying);
+        QVERIFY(f.reports(1, "completed").isEmpty());
+        QVERIFY(f.reports(2, "completed").isEmpty());
+        QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-3"_s).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestOverlappingStarts)
+#include "test_overlapping_starts.moc"
