@@ -128,6 +128,17 @@ void preferTheDesktopsFileChooser()
         qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
 }
 
+// Mesa's software rasteriser (llvmpipe) starts one thread per core and wakes them all for every
+// frame: on a machine with many cores that costs more than the drawing itself (Discover at
+// 1920 x 1080 on 15 cores: 10.6 to 11.4 % of a core with one per core, 6.9 to 7.6 % with two). Two
+// keep a scrolled frame shared between rasterisers. Only llvmpipe reads the variable, and a count the
+// user chose stays; it must be set before the first GL context.
+void limitTheSoftwareRasteriserThreads()
+{
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "2");
+}
+
 // The toolkit's own texts (the file dialog, a text field's menu, tooltips) and its dates in Spanish,
 // as the app's own texts are.
 void speakSpanishInTheToolkit(QGuiApplication &app, QTranslator &translator)
@@ -147,6 +158,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(u"Sonovela"_s);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(sonovela::applicationId));
     preferTheDesktopsFileChooser();
+    limitTheSoftwareRasteriserThreads();
     QGuiApplication app(argc, argv);
     app.setWindowIcon(QIcon(u":/icons/sonovela.svg"_s));
     QTranslator toolkitTexts;
