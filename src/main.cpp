@@ -58,9 +58,15 @@ bool prepareAudioSession(sonovela::Container &container)
     }
 }
 
-QUrl rootViewUrl(const QString &file)
+QUrl moduleFileUrl(const QString &file)
 {
     return QUrl(u"qrc:/Sonovela/"_s + file);
+}
+
+// Starts loading a view's types on the QML loader thread, so that building it later finds them ready.
+void loadTypesAhead(QQmlEngine &engine, const QString &file)
+{
+    new QQmlComponent(&engine, moduleFileUrl(file), QQmlComponent::Asynchronous, &engine);
 }
 
 std::unique_ptr<QQmlApplicationEngine> makeEngine(sonovela::Container &container)
@@ -73,7 +79,7 @@ std::unique_ptr<QQmlApplicationEngine> makeEngine(sonovela::Container &container
 // Builds the root view in the given engine; throws, dropping the engine, if it cannot.
 std::unique_ptr<QQmlApplicationEngine> runRootView(std::unique_ptr<QQmlApplicationEngine> engine, const QString &file)
 {
-    engine->load(rootViewUrl(file));
+    engine->load(moduleFileUrl(file));
     if (engine->rootObjects().isEmpty())
         throw std::runtime_error("the root view could not be built");
     return engine;
@@ -122,6 +128,17 @@ void preferTheDesktopsFileChooser()
         qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
 }
 
+// Mesa's software rasteriser (llvmpipe) starts one thread per core and wakes them all for every
+// frame: on a machine with many cores that costs more than the drawing itself (Discover at
+// 1920 x 1080 on 15 cores: 10.6 to 11.4 % of a core with one per core, 6.9 to 7.6 % with two). Two
+// keep a scrolled frame shared between rasterisers. Only llvmpipe reads the variable, and a count the
+// user chose stays; it must be set before the first GL context.
+void limitTheSoftwareRasteriserThreads()
+{
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "2");
+}
+
 // The toolkit's own texts (the file dialog, a text field's menu, tooltips) and its dates in Spanish,
 // as the app's own texts are.
 void speakSpanishInTheToolkit(QGuiApplication &app, QTranslator &translator)
@@ -141,6 +158,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(u"Sonovela"_s);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(sonovela::applicationId));
     preferTheDesktopsFileChooser();
+    limitTheSoftwareRasteriserThreads();
     QGuiApplication app(argc, argv);
     app.setWindowIcon(QIcon(u":/icons/sonovela.svg"_s));
     QTranslator toolkitTexts;
@@ -202,8 +220,13 @@ int main(int argc, char *argv[])
     // The root view's types start loading on the QML loader thread while the sign-in and
     // Discover's list are awaited, so only building its objects is left once they are known.
     appEngine = makeEngine(container);
-    new QQmlComponent(appEngine.get(), rootViewUrl(u"app/MyApp.qml"_s), QQmlComponent::Asynchronous, appEngine.get());
+    loadTypesAhead(*appEngine, u"app/MyApp.qml"_s);
     sonovela::FirstScreenPreparation preparation(container, firstScreenPatience);
+    // The homes are loaded by file when shown; a valid sign-in tells which one comes first.
+    QObject::connect(&preparation, &sonovela::FirstScreenPreparation::signedIn, appEngine.get(), [engine = appEngine.get()] {
+        loadTypesAhead(*engine, u"app/MainScreen.qml"_s);
+        loadTypesAhead(*engine, u"features/discover/DiscoverScreen.qml"_s);
+    });
     QObject::connect(
         &preparation, &sonovela::FirstScreenPreparation::ready, &app,
         [&] {

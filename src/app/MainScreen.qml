@@ -8,15 +8,18 @@ import Sonovela
 AnimatedGradientBackground {
     id: root
 
+    focus: true
+
     property int selectedTab: 0
     readonly property bool showsMiniPlayer: nowPlaying.hasSession
     readonly property real snackBarInset: navigationBar.height + miniPlayerSlot.height
 
+    // Each tab's screen by file, so the types of a tab are loaded only when it is first shown.
     readonly property var tabs: [
-        { label: "Descubrir", icon: "explore_outlined", selectedIcon: "explore", screen: discoverTab },
-        { label: "Mis Listas", icon: "list", selectedIcon: "list", screen: myListsTab },
-        { label: "TOP 10", icon: "star_border", selectedIcon: "star", screen: top10Tab },
-        { label: "Perfil", icon: "person_outline", selectedIcon: "person", screen: profileTab }
+        { label: "Descubrir", icon: "explore_outlined", selectedIcon: "explore", screen: "../features/discover/DiscoverScreen.qml" },
+        { label: "Mis Listas", icon: "list", selectedIcon: "list", screen: "../features/my_lists/MyListsScreen.qml" },
+        { label: "TOP 10", icon: "star_border", selectedIcon: "star", screen: "../features/top_sessions/Top10Screen.qml" },
+        { label: "Perfil", icon: "person_outline", selectedIcon: "person", screen: "../features/profile/ProfileScreen.qml" }
     ]
 
     NowPlayingViewModel {
@@ -50,7 +53,7 @@ AnimatedGradientBackground {
                 objectName: "tabContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: root.tabs[root.selectedTab].screen
+                source: Qt.resolvedUrl(root.tabs[root.selectedTab].screen)
             }
 
             Loader {
@@ -72,22 +75,5 @@ AnimatedGradientBackground {
                 onTabTapped: index => root.selectedTab = index
             }
         }
-    }
-
-    Component {
-        id: discoverTab
-        DiscoverScreen {}
-    }
-    Component {
-        id: myListsTab
-        MyListsScreen {}
-    }
-    Component {
-        id: top10Tab
-        Top10Screen {}
-    }
-    Component {
-        id: profileTab
-        ProfileScreen {}
     }
 }

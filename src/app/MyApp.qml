@@ -44,13 +44,14 @@ AppWindow {
     }
 
     // The control that last had the keyboard on each page (or the mini player under it), by the
-    // page's place in the stack. Moves while pages slide are the stack's own, not the user's: an
-    // uncovered page takes the keyboard back to its own last control, wherever the user had it.
+    // page's place in the stack, and whether it showed its focus ring. Moves while pages slide are
+    // the stack's own, not the user's: an uncovered page takes the keyboard back to its own last
+    // control, wherever the user had it, with its ring if the keyboard had brought it there.
     property var focusByPage: []
     onActiveFocusItemChanged: {
         const page = stack.currentItem;
         if (page && !stack.busy && activeFocusItem && (isWithin(activeFocusItem, page) || isWithin(activeFocusItem, pagePlayer)))
-            focusByPage[page.StackView.index] = activeFocusItem;
+            focusByPage[page.StackView.index] = { item: activeFocusItem, ring: activeFocusItem.visualFocus === true };
     }
 
     function isWithin(item, ancestor) {
@@ -68,8 +69,9 @@ AppWindow {
         if (!page)
             return;
         const remembered = focusByPage[page.StackView.index];
-        if (remembered && remembered.visible && (isWithin(remembered, page) || isWithin(remembered, pagePlayer))) {
-            remembered.forceActiveFocus();
+        const control = remembered ? remembered.item : null;
+        if (control && control.visible && (isWithin(control, page) || isWithin(control, pagePlayer))) {
+            control.forceActiveFocus(remembered.ring ? Qt.TabFocusReason : Qt.OtherFocusReason);
             return;
         }
         page.forceActiveFocus();
@@ -110,9 +112,11 @@ AppWindow {
             id: homeLoader
             objectName: "homeLoader"
             focus: true
-            sourceComponent: gate.home === AuthGate.Main ? mainHome
-                           : gate.home === AuthGate.Login ? loginHome
-                           : loadingHome
+            // By file, so the types of a home are loaded only when it is shown (the window is built
+            // sooner); main.cpp loads the main screen's ahead once the stored sign-in holds.
+            source: gate.home === AuthGate.Main ? "MainScreen.qml"
+                  : gate.home === AuthGate.Login ? "LoginHome.qml"
+                  : "InitialLoadingScreen.qml"
         }
     }
 
@@ -130,27 +134,6 @@ AppWindow {
         active: gate.home === AuthGate.Main && nowPlaying.hasSession
         visible: active && !homeLoader.visible && stack.currentItem !== null && stack.currentItem.hidesMiniPlayer !== true
         sourceComponent: MiniPlayer {}
-    }
-
-    Component {
-        id: loadingHome
-        InitialLoadingScreen {}
-    }
-    Component {
-        id: loginHome
-        AnimatedGradientBackground {
-            focus: true
-            LoginScreen {
-                anchors.fill: parent
-                focus: true
-            }
-        }
-    }
-    Component {
-        id: mainHome
-        MainScreen {
-            focus: true
-        }
     }
 
     // The mouse's back button, wherever the pointer is: above the pages, which would take the

@@ -36,6 +36,7 @@ void FirstScreenPreparation::update()
     if (!m_discover.isActive()) {
         m_discover = m_container.subscribe(discoverySessionsProvider);
         m_discover.connect(this, [this] { update(); });
+        Q_EMIT signedIn();
     }
     if (!m_discover.value().isLoading())
         finish();

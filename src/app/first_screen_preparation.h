@@ -27,6 +27,8 @@ public:
     void release();
 
 Q_SIGNALS:
+    // The stored sign-in holds, so the main screen comes next; emitted at most once, before ready.
+    void signedIn();
     // Emitted once.
     void ready();
 

@@ -2,10 +2,9 @@
 
 #include "app/accessible_quick_item.h"
 
-#include "core/logging_categories.h"
 #include "core/view_model.h"
+#include "widgets/bundled_fonts.h"
 
-#include <QFontDatabase>
 #include <QQmlEngine>
 #include <QQuickStyle>
 
@@ -24,10 +23,7 @@ void prepareProcess()
     static const bool prepared = [] {
         QQuickStyle::setStyle(u"Material"_s);
         installAccessibleQuickItems();
-        for (const auto &font : {u":/fonts/MaterialIcons-Regular.ttf"_s, u":/fonts/FiraCode-Regular.ttf"_s}) {
-            if (QFontDatabase::addApplicationFont(font) < 0)
-                qCWarning(lcApp) << "Bundled font could not be loaded:" << font;
-        }
+        registerIconFont();
         return true;
     }();
     Q_UNUSED(prepared);

@@ -16,6 +16,7 @@ FocusScope {
         id: clock
         // Shown; the clock itself holds still while the window is in the background.
         running: root.visible
+        drawnArea: root.width * root.height
     }
 
     // The gradient as one large square of interpolated vertex colours, turned so that its colour axis

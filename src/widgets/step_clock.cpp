@@ -3,6 +3,10 @@
 #include "core/core_providers.h"
 #include "services/desktop/picture_motion.h"
 
+#include <QtMath>
+
+#include <algorithm>
+
 namespace sonovela {
 
 void StepClock::start()
@@ -20,6 +24,24 @@ void StepClock::setRunning(bool running)
     m_running = running;
     updateTimer();
     Q_EMIT runningChanged();
+}
+
+void StepClock::setDrawnArea(qreal area)
+{
+    if (area == m_drawnArea)
+        return;
+    const Milliseconds before = currentStepInterval();
+    m_drawnArea = area;
+    // A resize restarts the steps at the new rate; the time since the last step still counts.
+    if (moving() && currentStepInterval() != before)
+        startStepping();
+    Q_EMIT drawnAreaChanged();
+}
+
+Milliseconds StepClock::currentStepInterval() const
+{
+    const auto forArea = Milliseconds(qCeil(1000 * m_drawnArea / drawnPixelsPerSecond));
+    return std::max(stepInterval, forArea);
 }
 
 void StepClock::motionChanged()
@@ -41,11 +63,16 @@ void StepClock::updateTimer()
     if (moves) {
         // Time spent stopped does not count: the motion resumes where it stopped.
         m_lastStepMs = m_scheduler->nowMs();
-        m_timer = m_scheduler->periodic(stepInterval, [this] { step(); });
+        startStepping();
     } else {
         m_timer.reset();
     }
     Q_EMIT movingChanged();
+}
+
+void StepClock::startStepping()
+{
+    m_timer = m_scheduler->periodic(currentStepInterval(), [this] { step(); });
 }
 
 void StepClock::step()

@@ -369,6 +369,55 @@ private Q_SLOTS:
         QVERIFY(lastPositionIn(positions) < toneLength.count() - 1000);
     }
 
+    // The stall bound counts from the last progress, not from the start of playback.
+    void progressKeepsTheStallWatchAway()
+    {
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+        QSignalSpy positions(&player, &AudioPlayer::positionChanged);
+        QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > 0, playbackBoundMs);
+        scheduler.advance(QtAudioPlayer::stallBound - 1s);
+        const qsizetype seen = positions.count();
+        QTRY_VERIFY_WITH_TIMEOUT(positions.count() > seen, playbackBoundMs);
+        scheduler.advance(2s);
+        QCOMPARE(failures.count(), 0);
+        QCOMPARE(lastStateIn(states), AudioPlayerState::Playing);
+    }
+
+    // The connection stays open but sends nothing more: once the buffered part has played, the
+    // stream is broken a stall bound after its last progress.
+    void streamWithoutProgressFailsAfterTheBound()
+    {
+        FakeHttpServer server;
+        const qsizetype cut = m_wav.size() / 2;
+        serveTone(server, u"/session.wav"_s, cut, true);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy positions(&player, &AudioPlayer::positionChanged);
+        QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        player.resume();
+        // Close to the cut: the position cannot move on past it.
+        const qint64 cutMs = cut * 1000 / (2 * toneSampleRate);
+        QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) > cutMs - 400, playbackBoundMs);
+        scheduler.advance(QtAudioPlayer::stallBound - 1s);
+        QCOMPARE(failures.count(), 0);
+        scheduler.advance(1s);
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.first().at(0).toString(), u"the audio stream made no progress"_s);
+        server.release();
+    }
+
     void onlyHttpStreamsReachTheBackend_data()
     {
         QTest::addColumn<QUrl>("url");

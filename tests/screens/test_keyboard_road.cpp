@@ -123,6 +123,8 @@ private Q_SLOTS:
         press(Qt::Key_Escape);
         QTRY_VERIFY(findByType(topPage(), u"Top10Screen"));
         QTRY_VERIFY(focusIsInside(u"SessionCard"_s));
+        QCOMPARE(focused()->objectName(), u"djAvatar"_s);
+        QVERIFY(focused()->property("visualFocus").toBool());
 
         // The profile tab's sign-out button.
         QVERIFY(tabTo(u"tab3"_s));
@@ -148,6 +150,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!player().state().isPlaying);
         press(Qt::Key_Space);
         QTRY_VERIFY(player().state().isPlaying);
+    }
+
+    // A page opened with the mouse gives the keyboard back without a focus ring: a ring is for
+    // those who move by keys.
+    void aPageOpenedByClickReturnsFocusWithoutRing()
+    {
+        QVERIFY(env->startSignedIn(samples::fullUser));
+        env->server.answer("GET", u"/sessions"_s, 200, "[]");
+        env->server.answer("GET", u"/achievements"_s, 200, "[]");
+        env->server.answer("GET", u"/profile/me/dj/my-sessions"_s, 200, "[]");
+        QVERIFY(harness->showRootView(u"MyApp"_s));
+        QTRY_VERIFY(findByType(topPage(), u"MainScreen"));
+        click(window(), findItem(topPage(), u"tab3"_s));
+        QTRY_VERIFY(findByType(topPage(), u"ProfileScreen"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(window()->contentItem(), u"achievementsRow"_s)) && row->isVisible());
+        click(window(), row);
+        QTRY_VERIFY(isOfType(topPage(), u"AchievementsScreen"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(findByType(topPage(), u"ProfileScreen"));
+        QTRY_COMPARE(focused()->objectName(), u"achievementsRow"_s);
+        QVERIFY(!focused()->property("visualFocus").toBool());
     }
 };
 

@@ -54,8 +54,10 @@ private Q_SLOTS:
         env->signIn();
         answerProfile();
         answerTwoSessions();
+        QSignalSpy signedIn(preparation.get(), &FirstScreenPreparation::signedIn);
         QVERIFY(readyWithoutPatience());
         QCOMPARE(env->container.read(authStateProvider).state(), AuthStatus::authenticated);
+        QCOMPARE(signedIn.count(), 1);
 
         // The screen comes up within the same turn of the event loop: no loading state, no new request.
         DiscoverViewModel discover;
@@ -69,8 +71,10 @@ private Q_SLOTS:
 
     void signedOutIsReadyWithoutAskingForTheList()
     {
+        QSignalSpy signedIn(preparation.get(), &FirstScreenPreparation::signedIn);
         QVERIFY(readyWithoutPatience());
         QCOMPARE(env->container.read(authStateProvider).state(), AuthStatus::unauthenticated);
+        QCOMPARE(signedIn.count(), 0);
         QVERIFY(env->server.requestsTo("GET", u"/sessions"_s).isEmpty());
     }
 

@@ -115,6 +115,53 @@ private Q_SLOTS:
         QCOMPARE(animation.elapsed(), 0ms);
     }
 
+    // A large window steps less often, so that it redraws no more pixels a second than a small one.
+    void largeBoxesStepLessOften_data()
+    {
+        QTest::addColumn<qreal>("area");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("area not known") << 0.0 << 250;
+        QTest::newRow("440 x 780") << 440.0 * 780 << 250;
+        QTest::newRow("1000 x 700") << 1000.0 * 700 << 250;
+        QTest::newRow("1280 x 800") << 1280.0 * 800 << 366;
+        QTest::newRow("1920 x 1080") << 1920.0 * 1080 << 741;
+    }
+
+    void largeBoxesStepLessOften()
+    {
+        QFETCH(qreal, area);
+        QFETCH(int, intervalMs);
+        GradientAnimation animation;
+        animation.attach(*container);
+        animation.setDrawnArea(area);
+        animation.setRunning(true);
+        QSignalSpy steps(&animation, &StepClock::stepped);
+
+        scheduler->advance(Milliseconds(intervalMs - 1));
+        QCOMPARE(steps.count(), 0);
+        scheduler->advance(1ms);
+        QCOMPARE(steps.count(), 1);
+        QCOMPARE(animation.elapsed(), Milliseconds(intervalMs));
+    }
+
+    // Resized while it runs: the new rate starts at once, and the time since the last step still counts.
+    void aResizeKeepsTheTimeSinceTheLastStep()
+    {
+        GradientAnimation animation;
+        animation.attach(*container);
+        animation.setDrawnArea(1000.0 * 700);
+        animation.setRunning(true);
+        scheduler->advance(350ms);
+        QCOMPARE(animation.elapsed(), 250ms);
+
+        animation.setDrawnArea(1920.0 * 1080);
+        QCOMPARE(scheduler->pendingCount(), 1);
+        scheduler->advance(740ms);
+        QCOMPARE(animation.elapsed(), 250ms);
+        scheduler->advance(1ms);
+        QCOMPARE(animation.elapsed(), 1091ms);
+    }
+
     void eachInstanceHasItsOwnCycle()
     {
         GradientAnimation first;

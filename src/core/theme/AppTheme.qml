@@ -23,7 +23,6 @@ QtObject {
 
     // Text
     readonly property string fontFamily: "sans-serif"
-    readonly property string codeFontFamily: "Fira Code"
     readonly property string iconFontFamily: "Material Icons"
     readonly property color bodyTextColor: "#B0B0B0"
     readonly property color displayTextColor: "#FFFFFF"

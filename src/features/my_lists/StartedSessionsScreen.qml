@@ -46,7 +46,7 @@ AnimatedGradientBackground {
                 objectName: "progressLine"
                 text: card.detail
                 color: AppTheme.secondary
-                font.family: AppTheme.codeFontFamily
+                font.family: CodeFont.family
             }
         }
     }

@@ -50,7 +50,7 @@ QMediaPlayer &QtAudioPlayer::backend()
         m_pendingSeek.reset();
     });
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        watchForStall();
+        m_lastProgressMs = m_scheduler.nowMs();
         Q_EMIT positionChanged(Milliseconds(position));
     });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
@@ -307,8 +307,19 @@ void QtAudioPlayer::watchForStall()
         m_stallWatch.reset();
         return;
     }
-    m_stallWatch = m_scheduler.singleShot(stallBound, [this] {
-        if (m_loaded)
+    m_lastProgressMs = m_scheduler.nowMs();
+    checkForStallIn(stallBound);
+}
+
+// One timer for the whole bound, not one per position event (ten a second while playing): when it
+// fires after progress, it waits again for what is left of the bound since that progress.
+void QtAudioPlayer::checkForStallIn(Milliseconds delay)
+{
+    m_stallWatch = m_scheduler.singleShot(delay, [this] {
+        const Milliseconds still(m_scheduler.nowMs() - m_lastProgressMs);
+        if (still < stallBound)
+            checkForStallIn(stallBound - still);
+        else if (m_loaded)
             failStream(u"the audio stream made no progress"_s);
     });
 }

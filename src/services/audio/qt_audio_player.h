@@ -55,6 +55,7 @@ private:
     void settleLoadOnceComplete();
     void announceSeekability();
     void watchForStall();
+    void checkForStallIn(Milliseconds delay);
     void settleLoad(std::optional<QString> failure);
     void abandonLoad();
     bool reachedEnd() const;
@@ -69,8 +70,9 @@ private:
     bool m_hostServesRanges = false;
     bool m_announcedSeekable = false;
     std::optional<Milliseconds> m_pendingSeek;
-    // Armed while playing; every step of the position starts it again.
+    // Armed while playing; a stall is stallBound without a position event.
     TimerPtr m_stallWatch;
+    qint64 m_lastProgressMs = 0;
 
     enum class Ending { None, Completed, Failed };
 
