@@ -118,14 +118,17 @@ class TestOverlappingStarts : public QObject {
             f.env.scheduler->advance(200ms);
     }
 
-private Q_SLOTS:
-    void aRowTappedWhileAnotherStartsIsDropped_data()
+    // One row for each wait of a start, where something else can happen meanwhile.
+    static void addFirstStartPhases()
     {
         QTest::addColumn<FirstStart>("where");
-        QTest::newRow("first still fetching its stream address") << FirstStart::FetchingItsAddress;
-        QTest::newRow("first source still loading") << FirstStart::LoadingItsSource;
-        QTest::newRow("first waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
+        QTest::newRow("while fetching its stream address") << FirstStart::FetchingItsAddress;
+        QTest::newRow("while its source loads") << FirstStart::LoadingItsSource;
+        QTest::newRow("while waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
     }
+
+private Q_SLOTS:
+    void aRowTappedWhileAnotherStartsIsDropped_data() { addFirstStartPhases(); }
 
     void aRowTappedWhileAnotherStartsIsDropped()
     {
@@ -266,13 +269,7 @@ private Q_SLOTS:
     }
 
     // Closing the mini player or signing out while a session starts: it does not start afterwards.
-    void aStopWhileStartingAbandonsTheStart_data()
-    {
-        QTest::addColumn<FirstStart>("where");
-        QTest::newRow("while fetching its stream address") << FirstStart::FetchingItsAddress;
-        QTest::newRow("while its source loads") << FirstStart::LoadingItsSource;
-        QTest::newRow("while waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
-    }
+    void aStopWhileStartingAbandonsTheStart_data() { addFirstStartPhases(); }
 
     void aStopWhileStartingAbandonsTheStart()
     {
@@ -301,7 +298,7 @@ private Q_SLOTS:
 
     // A row tapped after the stop starts while the abandoned start still waits: when that wait
     // ends, the abandoned start neither touches the new one nor lets a third row in beside it.
-    void aStartAbandonedByAStopLeavesTheNextStartAlone_data() { aStopWhileStartingAbandonsTheStart_data(); }
+    void aStartAbandonedByAStopLeavesTheNextStartAlone_data() { addFirstStartPhases(); }
 
     void aStartAbandonedByAStopLeavesTheNextStartAlone()
     {
