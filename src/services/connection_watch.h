@@ -29,12 +29,14 @@ Q_SIGNALS:
 
 private:
     void armPause();
+    void followTheNetwork();
     void onNetworkBack();
 
     Scheduler &m_scheduler;
     TimerPtr m_pause;
     Milliseconds m_nextPause = firstPause;
     bool m_watching = false;
+    bool m_followsNetwork = false;
 };
 
 } // namespace sonovela

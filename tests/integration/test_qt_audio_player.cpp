@@ -90,6 +90,17 @@ class TestQtAudioPlayer : public QObject {
         server.enqueue("GET", path, answer);
     }
 
+    // Starts loading a source whose host holds its answer; null unless the host was asked in time.
+    std::shared_ptr<LoadResult> startHeldLoad(FakeHttpServer &server, AudioPlayer &player)
+    {
+        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
+        silence.held = true;
+        server.enqueue("GET", u"/silent.wav"_s, silence);
+        auto load = startLoad(player, urlOf(server, u"/silent.wav"_s));
+        const bool asked = QTest::qWaitFor([&] { return !server.requestsTo("GET", u"/silent.wav"_s).isEmpty(); }, loadBoundMs);
+        return asked ? load : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -258,14 +269,11 @@ private Q_SLOTS:
     void unansweredStreamFailsAfterTheBound()
     {
         FakeHttpServer server;
-        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
-        silence.held = true;
-        server.enqueue("GET", u"/silent.wav"_s, silence);
         ManualScheduler scheduler;
         QtAudioPlayer player(scheduler, 15s);
 
-        const auto load = startLoad(player, urlOf(server, u"/silent.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        const auto load = startHeldLoad(server, player);
+        QVERIFY(load);
         scheduler.advance(14s);
         QCoreApplication::processEvents();
         QVERIFY(!load->finished);
@@ -279,16 +287,13 @@ private Q_SLOTS:
     void newerSourceReplacesAPendingOne()
     {
         FakeHttpServer server;
-        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
-        silence.held = true;
-        server.enqueue("GET", u"/silent.wav"_s, silence);
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
         QtAudioPlayer player(scheduler);
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
-        const auto first = startLoad(player, urlOf(server, u"/silent.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        const auto first = startHeldLoad(server, player);
+        QVERIFY(first);
         const auto second = startLoad(player, urlOf(server, u"/session.wav"_s));
         QTRY_VERIFY_WITH_TIMEOUT(first->finished && second->finished, loadBoundMs);
         QCOMPARE(first->failure, u"replaced by another source"_s);
@@ -301,16 +306,13 @@ private Q_SLOTS:
     void stopGivesUpAPendingSource()
     {
         FakeHttpServer server;
-        FakeHttpServer::Answer silence{200, m_wav, "audio/wav"};
-        silence.held = true;
-        server.enqueue("GET", u"/silent.wav"_s, silence);
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
         QtAudioPlayer player(scheduler);
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
-        const auto pending = startLoad(player, urlOf(server, u"/silent.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("GET", u"/silent.wav"_s).isEmpty(), loadBoundMs);
+        const auto pending = startHeldLoad(server, player);
+        QVERIFY(pending);
         player.stop();
         QTRY_VERIFY_WITH_TIMEOUT(pending->finished, loadBoundMs);
         QCOMPARE(pending->failure, u"stopped before it loaded"_s);

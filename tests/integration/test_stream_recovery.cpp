@@ -95,6 +95,15 @@ class TestStreamRecovery : public QObject {
         return true;
     }
 
+    // Sessions 1 and 2, streamed from /s1.wav and /s2.wav on the host; /s2.wav answers at once.
+    QList<PlayableItem> serveTwoSessions()
+    {
+        host->enqueue("GET", u"/s2.wav"_s, {.body = m_wav, .contentType = "audio/wav"});
+        env->server.answer("GET", u"/sessions/stream_url/drive-1"_s, 200, streamUrlAnswer(*host, u"/s1.wav"_s));
+        env->server.answer("GET", u"/sessions/stream_url/drive-2"_s, 200, streamUrlAnswer(*host, u"/s2.wav"_s));
+        return {sessionItem(1), sessionItem(2)};
+    }
+
     void start(const PlayableItem &item)
     {
         QCoro::Task<void> starting = player().playNewSession(0, item, {item});
@@ -195,31 +204,47 @@ private Q_SLOTS:
         }
     }
 
-    // The first session's host does not answer yet when the second row is tapped: the second plays,
-    // and the first's load is given up, its connection dropped.
-    void aSessionTappedWhileAnotherLoadsPlays()
+    // The first session's host does not answer yet when the second row is tapped: the tap is
+    // dropped, and the first plays once its host answers.
+    void aSessionTappedWhileAnotherLoadsIsDropped()
     {
-        FakeHttpServer::Answer silence{.body = m_wav, .contentType = "audio/wav", .held = true};
-        host->enqueue("GET", u"/s1.wav"_s, silence);
-        host->enqueue("GET", u"/s2.wav"_s, {.body = m_wav, .contentType = "audio/wav"});
-        env->server.answer("GET", u"/sessions/stream_url/drive-1"_s, 200, streamUrlAnswer(*host, u"/s1.wav"_s));
-        env->server.answer("GET", u"/sessions/stream_url/drive-2"_s, 200, streamUrlAnswer(*host, u"/s2.wav"_s));
-        const QList<PlayableItem> items{sessionItem(1), sessionItem(2)};
+        host->enqueue("GET", u"/s1.wav"_s, {.body = m_wav, .contentType = "audio/wav", .held = true});
+        const QList<PlayableItem> items = serveTwoSessions();
 
         QCoro::Task<void> first = player().playNewSession(0, items[0], items);
         QVERIFY(runUntil([this] { return !host->requestsTo("GET", u"/s1.wav"_s).isEmpty(); }));
-        QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"1"_s));
-        QCoro::Task<void> second = player().playNewSession(1, items[1], items);
+        await(player().playNewSession(1, items[1], items)); // returns at once
+        host->release();
         QVERIFY(runUntil([this] { return player().state().isPlaying && player().state().position > 500ms; }));
         await(std::move(first));
-        await(std::move(second));
 
-        QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"2"_s));
-        QCOMPARE(player().state().currentIndex, std::optional<int>(1));
+        QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"1"_s));
+        QCOMPARE(player().state().currentIndex, std::optional<int>(0));
+        QVERIFY(env->server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).isEmpty());
+        QVERIFY(host->requestsTo("GET", u"/s2.wav"_s).isEmpty());
+    }
+
+    // Closing the player while the first session's host does not answer yet: its load is given up,
+    // its connection dropped, and the next session tapped plays, whatever the first's host does late.
+    void aStopWhileASessionLoadsGivesItUp()
+    {
+        host->enqueue("GET", u"/s1.wav"_s, {.body = m_wav, .contentType = "audio/wav", .held = true});
+        const QList<PlayableItem> items = serveTwoSessions();
+
+        QCoro::Task<void> first = player().playNewSession(0, items[0], items);
+        QVERIFY(runUntil([this] { return !host->requestsTo("GET", u"/s1.wav"_s).isEmpty(); }));
+        await(player().stop());
+        await(std::move(first));
+        QCOMPARE(player().state(), PlayerStateDetails{});
+
+        QCoro::Task<void> second = player().playNewSession(1, items[1], items);
+        QVERIFY(runUntil([this] { return player().state().isPlaying && player().state().position > 500ms; }));
+        await(std::move(second));
         host->release(); // the first's answer, far too late: nobody is listening for it
         const Milliseconds before = player().state().position;
         QVERIFY(runUntil([&] { return player().state().position > before + 500ms; }));
         QCOMPARE(player().state().currentSessionId, std::optional<QString>(u"2"_s));
+        QCOMPARE(player().state().currentIndex, std::optional<int>(1));
         QVERIFY(player().state().isPlaying);
     }
 

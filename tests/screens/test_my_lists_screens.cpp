@@ -167,9 +167,9 @@ private Q_SLOTS:
         QCOMPARE(pops.size(), 1);
     }
 
-    // A second card tapped while the first one's stream address is still on its way: the second
-    // plays and shows it, and the first one's late answer changes nothing.
-    void theLastCardTappedPlays()
+    // A second card tapped while the first one's stream address is still on its way is dropped: the
+    // first plays and shows it once its answer comes; the second card plays when tapped again.
+    void aCardTappedWhileAnotherStartsIsDropped()
     {
         QVERIFY(env->startSignedIn());
         showList(u"DiscoveredSessionsScreen"_s, u"/users/me/sessions/discovered"_s, 200,
@@ -177,6 +177,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rows().size(), 2);
         serveStreams(*env, {revealedItem(1, u"kiko"_s), revealedItem(2, u"kiko"_s)});
         const QString firstAddress = u"/sessions/stream_url/drive-1"_s;
+        const QString secondAddress = u"/sessions/stream_url/drive-2"_s;
         env->server.answerAfterRelease("GET", firstAddress, 200,
                                        R"({"stream_url":")" + streamUrlOf(u"drive-1"_s).toEncoded() + R"("})");
         const PlayerNotifier &player = env->container.read(playerProvider);
@@ -184,15 +185,23 @@ private Q_SLOTS:
         click(window(), findItem(rows()[0], u"cardTitle"_s));
         QTRY_COMPARE(env->server.requestsTo("GET", firstAddress).size(), 1);
         click(window(), findItem(rows()[1], u"cardTitle"_s));
+        env->server.release();
+        QTRY_COMPARE(player.state().currentSessionId, u"1"_s);
+        env->scheduler->advance(std::chrono::milliseconds(200));
+        QTRY_VERIFY(player.state().isPlaying);
+        QVERIFY(env->requestsEnded());
+
+        QCOMPARE(player.state().currentSessionId, u"1"_s);
+        QVERIFY(env->server.requestsTo("GET", secondAddress).isEmpty());
+        QCOMPARE(env->audio->sources(), QList<QUrl>{streamUrlOf(u"drive-1"_s)});
+        QTRY_COMPARE(accessibleName(findItem(rows()[0], u"rowPlayButton"_s)), u"Pausar"_s);
+        QCOMPARE(accessibleName(findItem(rows()[1], u"rowPlayButton"_s)), u"Reproducir"_s);
+
+        click(window(), findItem(rows()[1], u"cardTitle"_s));
         QTRY_COMPARE(player.state().currentSessionId, u"2"_s);
         env->scheduler->advance(std::chrono::milliseconds(200));
         QTRY_VERIFY(player.state().isPlaying);
-
-        env->server.release();
-        QVERIFY(env->requestsEnded());
-        QCOMPARE(player.state().currentSessionId, u"2"_s);
-        QVERIFY(player.state().isPlaying);
-        QCOMPARE(env->audio->sources(), QList<QUrl>{streamUrlOf(u"drive-2"_s)});
+        QCOMPARE(env->server.requestsTo("GET", secondAddress).size(), 1);
         QTRY_COMPARE(accessibleName(findItem(rows()[1], u"rowPlayButton"_s)), u"Pausar"_s);
         QCOMPARE(accessibleName(findItem(rows()[0], u"rowPlayButton"_s)), u"Reproducir"_s);
     }

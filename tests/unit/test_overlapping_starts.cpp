@@ -44,8 +44,9 @@ QString currentSession(const PlayerFixture &f)
 Q_DECLARE_METATYPE(FirstStart)
 Q_DECLARE_METATYPE(sonovela::LoopModeSetting)
 
-// Rows tapped faster than a session starts: the last row tapped is the one that plays, is current
-// and gets the reports; a start it replaced ends quietly, whenever its own answers arrive.
+// Rows tapped faster than a session starts: one start at a time. The first row tapped plays and gets
+// the reports; a row tapped while it starts is dropped. A stop abandons the start under way, which
+// touches nothing afterwards, whenever its own answers arrive.
 class TestOverlappingStarts : public QObject {
     Q_OBJECT
 
@@ -55,6 +56,12 @@ class TestOverlappingStarts : public QObject {
     QCoro::Task<void> tap(PlayerFixture &f, const QList<PlayableItem> &items, int index)
     {
         return handlePlayback(f.env.container, items[index], index, items, &m_row);
+    }
+
+    // Taps a row while a start runs and tells whether the tap was over at once.
+    [[nodiscard]] bool tapDropped(PlayerFixture &f, const QList<PlayableItem> &items, int index)
+    {
+        return tap(f, items, index).isReady();
     }
 
     // Taps the first row and holds its start at `where`.
@@ -85,33 +92,45 @@ class TestOverlappingStarts : public QObject {
         }
     }
 
-    // Lets the first start's held answer arrive after the second session plays.
-    void answerTheFirstLate(PlayerFixture &f, FirstStart where)
+    // Lets the first start's held wait end.
+    void letTheFirstGoOn(PlayerFixture &f, FirstStart where)
     {
         switch (where) {
         case FirstStart::FetchingItsAddress:
             f.env.server.release();
             break;
         case FirstStart::LoadingItsSource:
-            QVERIFY(!f.env.audio->hasPendingSource()); // given up when the second start stopped the output
+            f.env.audio->completePendingSource();
             break;
         case FirstStart::MovingToItsSavedPosition:
             f.env.scheduler->advance(200ms);
             break;
         }
-        QVERIFY(f.env.requestsEnded());
+    }
+
+    // Lets the held wait of a first start that a stop abandoned end late; a held source was given
+    // up by the stop itself.
+    void answerTheAbandonedFirst(PlayerFixture &f, FirstStart where)
+    {
+        if (where == FirstStart::FetchingItsAddress)
+            f.env.server.release();
+        if (where == FirstStart::MovingToItsSavedPosition)
+            f.env.scheduler->advance(200ms);
+    }
+
+    // One row for each wait of a start, where something else can happen meanwhile.
+    static void addFirstStartPhases()
+    {
+        QTest::addColumn<FirstStart>("where");
+        QTest::newRow("while fetching its stream address") << FirstStart::FetchingItsAddress;
+        QTest::newRow("while its source loads") << FirstStart::LoadingItsSource;
+        QTest::newRow("while waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
     }
 
 private Q_SLOTS:
-    void theLastRowTappedWins_data()
-    {
-        QTest::addColumn<FirstStart>("where");
-        QTest::newRow("first still fetching its stream address") << FirstStart::FetchingItsAddress;
-        QTest::newRow("first source still loading") << FirstStart::LoadingItsSource;
-        QTest::newRow("first waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
-    }
+    void aRowTappedWhileAnotherStartsIsDropped_data() { addFirstStartPhases(); }
 
-    void theLastRowTappedWins()
+    void aRowTappedWhileAnotherStartsIsDropped()
     {
         QFETCH(FirstStart, where);
 
@@ -120,94 +139,102 @@ private Q_SLOTS:
         MiniPlayerViewModel mini;
         mini.attach(f.env.container);
         QSignalSpy messages(&f.env.container.read(messengerProvider), &Messenger::messageRequested);
-        const QList<PlayableItem> items = discoverList(where == FirstStart::MovingToItsSavedPosition);
+        const bool saved = where == FirstStart::MovingToItsSavedPosition;
+        const QList<PlayableItem> items = discoverList(saved);
 
         QCoro::Task<void> first = tapFirstAndHold(f, items, where);
         if (QTest::currentTestFailed())
             return;
-        await(tap(f, items, 1));
-        QCOMPARE(currentSession(f), u"2"_s);
-        QVERIFY(f.state().isPlaying);
+        const PlayerStateDetails before = f.state();
+        const QStringList outputCalls = f.env.audio->calls();
+        QVERIFY(tapDropped(f, items, 1));
+        QCOMPARE(f.state(), before);
+        QCOMPARE(f.env.audio->calls(), outputCalls);
 
-        answerTheFirstLate(f, where);
+        letTheFirstGoOn(f, where);
         await(std::move(first));
+        QVERIFY(f.env.requestsEnded());
 
-        // The late answer changed nothing: the first session was never played nor moved within.
-        QCOMPARE(currentSession(f), u"2"_s);
-        QCOMPARE(f.state().currentIndex, std::optional<int>(1));
-        QCOMPARE(f.state().currentDisplayTitle, std::optional<QString>(u"Sesión 2"_s));
+        QCOMPARE(currentSession(f), u"1"_s);
+        QCOMPARE(f.state().currentIndex, std::optional<int>(0));
+        QCOMPARE(f.state().currentDisplayTitle, std::optional<QString>(u"Sesión 1"_s));
         QVERIFY(f.state().isPlaying);
-        QCOMPARE(mini.title(), u"Sesión 2"_s);
-        QCOMPARE(f.env.audio->sources().last(), streamUrlOf(u"drive-2"_s));
+        QCOMPARE(mini.title(), u"Sesión 1"_s);
+        QCOMPARE(f.env.audio->sources(), QList<QUrl>{streamUrlOf(u"drive-1"_s)});
         QCOMPARE(f.env.audio->resumeCount(), 1);
-        QVERIFY(f.env.audio->seeks().isEmpty());
+        QCOMPARE(f.env.audio->seeks(), saved ? QList<Milliseconds>{30000ms} : QList<Milliseconds>{});
         QVERIFY(messages.isEmpty());
 
-        // Its listening is the second session's: saved as it plays, and votable after 20 minutes.
+        // Its listening is the first session's: saved as it plays, and votable after 20 minutes.
         f.listen(1200);
         QVERIFY(f.env.requestsEnded());
-        QCOMPARE(f.state().votableSessionId, std::optional<QString>(u"2"_s));
-        QVERIFY(!f.reports(2, "progress").isEmpty());
-        QCOMPARE(f.reports(2, "interaction"), QList<QByteArray>{R"({"interaction_type":"pending_rating_prompted"})"});
-        // The first session was told only what the switch itself says of a session left.
-        QCOMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
-        QVERIFY(f.reports(1, "progress").isEmpty());
-        QVERIFY(f.reports(1, "completed").isEmpty());
-        const bool leftWithSavedListening = where == FirstStart::MovingToItsSavedPosition;
-        QCOMPARE(f.reports(1, "interaction"),
-                 leftWithSavedListening ? QList<QByteArray>{R"({"interaction_type":"started_listening"})"} : QList<QByteArray>{});
+        QCOMPARE(f.state().votableSessionId, std::optional<QString>(u"1"_s));
+        QVERIFY(!f.reports(1, "progress").isEmpty());
+        QCOMPARE(f.reports(1, "interaction"), QList<QByteArray>{R"({"interaction_type":"pending_rating_prompted"})"});
+        // The dropped row was never asked for nor told anything.
+        QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).isEmpty());
+        for (const char *kind : {"progress", "interaction", "completed"})
+            QVERIFY2(f.reports(2, kind).isEmpty(), kind);
     }
 
-    void aFirstStartThatFailsLateLeavesTheSecondAlone_data()
+    // A first start that fails after a row was dropped moves on by the loop mode, never to the
+    // dropped row: before the first session is published there is no playlist to move along.
+    void aFailedFirstStartFollowsTheLoopModeNotTheDroppedRow_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<bool>("whileTheSecondLoads");
+        QTest::addColumn<bool>("sourceFails");
+        QTest::addColumn<LoopModeSetting>("loopMode");
+        QTest::addColumn<std::optional<QString>>("expectedSession");
 
-        QTest::newRow("server error while the second loads") << 500 << QByteArray(R"({"error":"x"})") << true;
-        QTest::newRow("server error after the second plays") << 500 << QByteArray(R"({"error":"x"})") << false;
-        QTest::newRow("no address after the second plays") << 200 << QByteArray("{}") << false;
+        const QByteArray address = addressAnswer(u"drive-1"_s);
+        const std::optional<QString> none;
+        QTest::newRow("server error, sequential: stops")
+            << 500 << QByteArray(R"({"error":"x"})") << false << LoopModeSetting::sequential << none;
+        QTest::newRow("no address, sequential: stops") << 200 << QByteArray("{}") << false << LoopModeSetting::sequential << none;
+        QTest::newRow("source refused, loop off: stops") << 200 << address << true << LoopModeSetting::off << none;
+        QTest::newRow("source refused, sequential: the next row")
+            << 200 << address << true << LoopModeSetting::sequential << std::optional<QString>(u"2"_s);
     }
 
-    void aFirstStartThatFailsLateLeavesTheSecondAlone()
+    void aFailedFirstStartFollowsTheLoopModeNotTheDroppedRow()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        QFETCH(bool, whileTheSecondLoads);
+        QFETCH(bool, sourceFails);
+        QFETCH(LoopModeSetting, loopMode);
+        QFETCH(std::optional<QString>, expectedSession);
 
         PlayerFixture f;
         QVERIFY(f.ok);
         QSignalSpy messages(&f.env.container.read(messengerProvider), &Messenger::messageRequested);
+        f.player->setLoopMode(loopMode);
         const QList<PlayableItem> items = discoverList();
         f.env.server.answerAfterRelease("GET", firstAddressPath, status, answer);
         QCoro::Task<void> first = tap(f, items, 0);
         QTRY_COMPARE(f.env.server.requestsTo("GET", firstAddressPath).size(), 1);
+        QVERIFY(tapDropped(f, items, 2));
 
-        if (whileTheSecondLoads)
+        if (sourceFails)
             f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
-        QCoro::Task<void> second = tap(f, items, 1);
-        if (whileTheSecondLoads)
-            QTRY_VERIFY(f.env.audio->hasPendingSource());
-        else
-            await(std::move(second));
-        const int stops = f.env.audio->stopCount();
-
         f.env.server.release();
-        await(std::move(first));
-        if (whileTheSecondLoads) {
-            QCOMPARE(currentSession(f), u"2"_s);
-            f.env.audio->completePendingSource();
-            await(std::move(second));
+        if (sourceFails) {
+            QTRY_VERIFY(f.env.audio->hasPendingSource());
+            f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
+            f.env.audio->failPendingSource(u"refused"_s);
         }
-
-        // The failure was the replaced start's: it neither stops the player nor moves it on.
-        QCOMPARE(currentSession(f), u"2"_s);
-        QCOMPARE(f.state().currentIndex, std::optional<int>(1));
-        QVERIFY(f.state().isPlaying);
-        QCOMPARE(f.env.audio->stopCount(), stops);
+        await(std::move(first));
         QVERIFY(f.env.requestsEnded());
+
+        if (expectedSession) {
+            QCOMPARE(currentSession(f), *expectedSession);
+            QCOMPARE(f.state().currentIndex, std::optional<int>(1));
+            QVERIFY(f.state().isPlaying);
+        } else {
+            QCOMPARE(f.state(), PlayerStateDetails{.loopMode = loopMode});
+        }
         QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-3"_s).isEmpty());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.isEmpty()); // the failure is not the caller's
     }
 
     void theSameRowTappedTwiceStartsOnce_data()
@@ -229,10 +256,7 @@ private Q_SLOTS:
             return;
         QCoro::Task<void> again = tap(f, items, 0);
 
-        if (where == FirstStart::FetchingItsAddress)
-            f.env.server.release();
-        else
-            f.env.audio->completePendingSource();
+        letTheFirstGoOn(f, where);
         await(std::move(first));
         await(std::move(again));
 
@@ -245,13 +269,7 @@ private Q_SLOTS:
     }
 
     // Closing the mini player or signing out while a session starts: it does not start afterwards.
-    void aStopWhileStartingAbandonsTheStart_data()
-    {
-        QTest::addColumn<FirstStart>("where");
-        QTest::newRow("while fetching its stream address") << FirstStart::FetchingItsAddress;
-        QTest::newRow("while its source loads") << FirstStart::LoadingItsSource;
-        QTest::newRow("while waiting to move to its saved position") << FirstStart::MovingToItsSavedPosition;
-    }
+    void aStopWhileStartingAbandonsTheStart_data() { addFirstStartPhases(); }
 
     void aStopWhileStartingAbandonsTheStart()
     {
@@ -265,10 +283,7 @@ private Q_SLOTS:
             return;
 
         await(f.player->stop());
-        if (where == FirstStart::FetchingItsAddress)
-            f.env.server.release();
-        if (where == FirstStart::MovingToItsSavedPosition)
-            f.env.scheduler->advance(200ms);
+        answerTheAbandonedFirst(f, where);
         QVERIFY(!f.env.audio->hasPendingSource());
         await(std::move(first));
         QVERIFY(f.env.requestsEnded());
@@ -279,6 +294,42 @@ private Q_SLOTS:
         await(tap(f, items, 1));
         QCOMPARE(currentSession(f), u"2"_s);
         QVERIFY(f.state().isPlaying);
+    }
+
+    // A row tapped after the stop starts while the abandoned start still waits: when that wait
+    // ends, the abandoned start neither touches the new one nor lets a third row in beside it.
+    void aStartAbandonedByAStopLeavesTheNextStartAlone_data() { addFirstStartPhases(); }
+
+    void aStartAbandonedByAStopLeavesTheNextStartAlone()
+    {
+        QFETCH(FirstStart, where);
+
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        const QList<PlayableItem> items = discoverList(where == FirstStart::MovingToItsSavedPosition);
+        QCoro::Task<void> first = tapFirstAndHold(f, items, where);
+        if (QTest::currentTestFailed())
+            return;
+        await(f.player->stop());
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
+        QCoro::Task<void> second = tap(f, items, 1);
+        QTRY_VERIFY(f.env.audio->hasPendingSource());
+
+        answerTheAbandonedFirst(f, where);
+        await(std::move(first));
+        QCOMPARE(currentSession(f), u"2"_s);
+        QVERIFY(tapDropped(f, items, 2)); // the second start still runs
+        f.env.audio->completePendingSource();
+        await(std::move(second));
+        QVERIFY(f.env.requestsEnded());
+
+        QCOMPARE(currentSession(f), u"2"_s);
+        QCOMPARE(f.state().currentIndex, std::optional<int>(1));
+        QVERIFY(f.state().isPlaying);
+        QCOMPARE(f.env.audio->sources().last(), streamUrlOf(u"drive-2"_s));
+        QCOMPARE(f.env.audio->resumeCount(), 1);
+        QVERIFY(f.env.audio->seeks().isEmpty());
+        QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-3"_s).isEmpty());
     }
 
     // The session that was playing ends just as the output is handed the next one: its end is not

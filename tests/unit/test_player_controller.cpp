@@ -71,6 +71,27 @@ private Q_SLOTS:
         QCOMPARE(f.state().currentSessionListenedDuration, seeks ? 90500ms : 0ms);
     }
 
+    void aSecondStartWhileOneRunsIsIgnored()
+    {
+        PlayerFixture f;
+        QVERIFY(f.ok);
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Hold);
+        const auto items = QList<PlayableItem>{anonymousItem(1), anonymousItem(2)};
+        QCoro::Task<void> first = f.player->playNewSession(0, items[0], items);
+        QTRY_VERIFY(f.env.audio->hasPendingSource());
+
+        await(f.player->playNewSession(1, items[1], items)); // returns at once
+        QVERIFY(f.env.server.requestsTo("GET", u"/sessions/stream_url/drive-2"_s).isEmpty());
+
+        f.env.audio->setSourceOutcome(FakeAudioPlayer::SourceOutcome::Succeed);
+        f.env.audio->completePendingSource();
+        await(std::move(first));
+        QCOMPARE(f.state().currentSessionId, std::optional<QString>(u"1"_s));
+
+        f.play(1, items); // accepted again once the first start ended
+        QCOMPARE(f.state().currentSessionId, std::optional<QString>(u"2"_s));
+    }
+
     void badExtrasReachTheCallerAndKeepTheOldSessionPlaying_data()
     {
         QTest::addColumn<QVariantMap>("extras");

@@ -167,24 +167,24 @@ void PlayerNotifier::reportCompletionAndSkip()
 
 QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, QList<PlayableItem> playlist)
 {
-    const QString sessionId = extras::requiredText(item, extras::appSessionId);
-    const QString driveFileId = extras::requiredText(item, extras::driveFileId);
-    const qint64 progressMs = extras::optionalInteger(item, extras::progressMs).value_or(0);
-    if (m_isStartingSession && sessionId == m_startingSessionId)
-        co_return; // a second tap on the row being started
-    const int start = ++m_latestStart;
+    if (m_isStartingSession)
+        co_return; // one start at a time: a row tapped meanwhile is dropped
     m_isStartingSession = true;
-    m_startingSessionId = sessionId;
+    const int stops = m_stops;
     QPointer<PlayerNotifier> self(this);
-    const auto isLatest = [&self, start] { return self && self->isLatestStart(start); };
-    // The guard is released however this ends, also by an error, unless a newer start holds it.
-    const auto release = qScopeGuard([&self, &isLatest] {
-        if (isLatest())
+    const auto abandoned = [&self, stops] { return !self || self->stoppedSince(stops); };
+    // The guard is released however this ends, also by an error, unless a stop took it back first.
+    const auto release = qScopeGuard([&self, &abandoned] {
+        if (!abandoned())
             self->m_isStartingSession = false;
     });
 
+    const QString sessionId = extras::requiredText(item, extras::appSessionId);
+    const QString driveFileId = extras::requiredText(item, extras::driveFileId);
+    const qint64 progressMs = extras::optionalInteger(item, extras::progressMs).value_or(0);
+
     co_await stopPlayback();
-    if (!isLatest())
+    if (abandoned())
         co_return;
     clearVotableSession();
     if (progressMs > 0)
@@ -192,25 +192,25 @@ QCoro::Task<void> PlayerNotifier::playNewSession(int index, PlayableItem item, Q
 
     bool started = false;
     try {
-        co_await startSession(item, index, playlist, sessionId, driveFileId, progressMs, start);
+        co_await startSession(item, index, playlist, sessionId, driveFileId, progressMs, stops);
         started = true;
     } catch (...) {
         // Not the caller's concern: the player moves on as after a broken session.
     }
-    // A replaced start leaves the player to the start that replaced it, whatever its own outcome.
-    if (started || !isLatest())
+    // An abandoned start leaves the player as the stop left it, whatever its own outcome.
+    if (started || abandoned())
         co_return;
     m_isStartingSession = false;
     co_await skipToNext();
 }
 
 QCoro::Task<void> PlayerNotifier::startSession(const PlayableItem &item, int index, const QList<PlayableItem> &playlist,
-                                               QString sessionId, QString driveFileId, qint64 progressMs, int start)
+                                               QString sessionId, QString driveFileId, qint64 progressMs, int stops)
 {
     QPointer<PlayerNotifier> self(this);
-    // Checked after every wait: a start that was replaced or stopped meanwhile touches nothing more.
-    const auto stillWanted = [&self, start] {
-        if (!self || !self->isLatestStart(start))
+    // Checked after every wait: a start that a stop abandoned meanwhile touches nothing more.
+    const auto stillWanted = [&self, stops] {
+        if (!self || self->stoppedSince(stops))
             throw PlaybackError(u"El inicio de la sesión se abandonó."_s);
     };
     m_sourceFailedWhileStarting = false;
@@ -281,7 +281,7 @@ bool PlayerNotifier::isOwnSession() const
 QCoro::Task<void> PlayerNotifier::stop()
 {
     // Closing the player or signing out while a session starts: it must not start afterwards.
-    ++m_latestStart;
+    ++m_stops;
     m_isStartingSession = false;
     co_await stopPlayback();
 }

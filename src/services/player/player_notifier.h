@@ -18,8 +18,8 @@ enum class AudioPlayerState;
 // The single player controller: plays playlists through an audio output and keeps the
 // listening bookkeeping (progress saves, listened time, the votable session, the reveal). A stream
 // that breaks while playing is loaded again for up to reconnectionBound before the session is
-// given up as broken. The latest start wins: a start of another session, or a stop, abandons the
-// start under way; a second start of the session being started is dropped.
+// given up as broken. One start at a time: a start asked for while one runs is dropped, and a stop
+// abandons the start under way.
 class PlayerNotifier : public StateNotifier<PlayerStateDetails> {
     Q_OBJECT
 public:
@@ -65,9 +65,9 @@ private:
     void reportCompletionAndSkip();
 
     QCoro::Task<void> startSession(const PlayableItem &item, int index, const QList<PlayableItem> &playlist, QString sessionId,
-                                   QString driveFileId, qint64 progressMs, int start);
-    // Whether `start` is still the latest start (no newer start nor a stop came since).
-    bool isLatestStart(int start) const { return start == m_latestStart; }
+                                   QString driveFileId, qint64 progressMs, int stops);
+    // Whether a stop came since m_stops was `stops`.
+    bool stoppedSince(int stops) const { return stops != m_stops; }
     // Stops what is current; every start begins with it, and stop() abandons a start under way first.
     QCoro::Task<void> stopPlayback();
     // A resumed session whose stream cannot seek plays from its beginning, and says so.
@@ -107,10 +107,8 @@ private:
     std::optional<QString> m_trackedSessionId;
     TimerPtr m_progressSaveTimer;
     bool m_isStartingSession = false;
-    // Counts starts and stops: a start that finds it moved on was replaced or stopped.
-    int m_latestStart = 0;
-    // The session of the start under way.
-    QString m_startingSessionId;
+    // Counts stops: a start that sees a stop after it began was abandoned.
+    int m_stops = 0;
     // The output reported a broken source while a start was still under way.
     bool m_sourceFailedWhileStarting = false;
     // The current session's stream and the file it was asked for, to load it again when it breaks.
