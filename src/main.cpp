@@ -2,7 +2,9 @@
 #include "app/qml_engine_setup.h"
 #include "app/startup_probe.h"
 #include "core/container.h"
+#include "core/core_providers.h"
 #include "core/secret_redaction.h"
+#include "models/json_parser.h"
 #include "services/api_config.h"
 #include "services/audio/audio_session.h"
 #include "services/audio/dummy_audio_handler.h"
@@ -25,6 +27,10 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTranslator>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -109,6 +115,35 @@ void startDesktopServicesAfterFirstFrame(QQmlApplicationEngine &engine, sonovela
         start();
 }
 
+// Start-up is over this long after the first frame: the first screen's rows, its pictures and the
+// desktop services have come.
+constexpr sonovela::Milliseconds startupSettling = 2s;
+
+// What start-up used and let go stays with the process unless given back: the JSON parser keeps
+// buffers sized for the largest first answer (Discover's list), and glibc keeps the free pages
+// of every thread's arena (the render thread's and the QML loader's among them). Given back once
+// start-up has settled; a later long answer allocates its buffers again.
+void giveBackStartupMemory()
+{
+    sonovela::releaseKeptJsonBuffers();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void giveBackStartupMemoryOnceSettled(QQmlApplicationEngine &engine, sonovela::Container &container, sonovela::TimerPtr &timer)
+{
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, qApp,
+        [&container, &timer] {
+            timer = container.read(sonovela::schedulerProvider).singleShot(startupSettling, giveBackStartupMemory);
+        },
+        Qt::SingleShotConnection);
+}
+
 // The view shown when the app's own cannot be built; its container only supplies the backdrop's clock.
 std::unique_ptr<QQmlApplicationEngine> runErrorView(sonovela::Container &errorContainer)
 {
@@ -139,6 +174,19 @@ void limitTheSoftwareRasteriserThreads()
         qputenv("LP_NUM_THREADS", "2");
 }
 
+// The window's scene is flat: without a depth buffer Qt Quick draws its opaque parts in order
+// instead (the same picture), and only a rotated clip would need the stencil, which no screen has.
+// Without the two the software renderer keeps no window-sized depth-stencil buffer: 5.8 MiB less
+// resident at 1000 x 700 on Discover. Page layers keep a buffer of their own (Qt 6.4 always makes
+// one). Read when the first window is made; a choice of the user's stays.
+void drawWithoutDepthAndStencilBuffers()
+{
+    if (qEnvironmentVariableIsEmpty("QSG_NO_DEPTH_BUFFER"))
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    if (qEnvironmentVariableIsEmpty("QSG_NO_STENCIL_BUFFER"))
+        qputenv("QSG_NO_STENCIL_BUFFER", "1");
+}
+
 // The toolkit's own texts (the file dialog, a text field's menu, tooltips) and its dates in Spanish,
 // as the app's own texts are.
 void speakSpanishInTheToolkit(QGuiApplication &app, QTranslator &translator)
@@ -159,6 +207,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(sonovela::applicationId));
     preferTheDesktopsFileChooser();
     limitTheSoftwareRasteriserThreads();
+    drawWithoutDepthAndStencilBuffers();
     QGuiApplication app(argc, argv);
     app.setWindowIcon(QIcon(u":/icons/sonovela.svg"_s));
     QTranslator toolkitTexts;
@@ -194,12 +243,14 @@ int main(int argc, char *argv[])
     std::unique_ptr<QQmlApplicationEngine> appEngine;
     std::unique_ptr<QQmlApplicationEngine> engine;
     DesktopServices desktopServices;
+    sonovela::TimerPtr startupMemoryRelease;
     // Runs from the event loop, where exit() is heard: the app's view, or the error view instead.
     const auto showWindow = [&](bool appViewPossible) {
         if (appViewPossible) {
             try {
                 engine = runRootView(std::move(appEngine), u"app/MyApp.qml"_s);
                 startDesktopServicesAfterFirstFrame(*engine, container, desktopServices);
+                giveBackStartupMemoryOnceSettled(*engine, container, startupMemoryRelease);
             } catch (...) {
                 engine.reset();
             }

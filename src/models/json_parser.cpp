@@ -211,16 +211,27 @@ JsonParseError parseErrorOf(simdjson::error_code error)
     }
 }
 
+// The parser kept for the calling thread's next text.
+dom::parser &reusedParser()
+{
+    // simdjson's default depth limit (1024) also bounds the builder's recursion.
+    thread_local dom::parser parser;
+    return parser;
+}
+
 } // namespace
+
+void releaseKeptJsonBuffers()
+{
+    reusedParser() = dom::parser();
+}
 
 JsonParseResult parseJson(QByteArrayView text)
 {
     if (text.size() > maxJsonTextBytes)
         return {JsonValue::undefined(), JsonParseError::TooLarge};
-    // simdjson's default depth limit (1024) also bounds the builder's recursion.
-    thread_local dom::parser reusedParser;
     std::optional<dom::parser> ownParser;
-    dom::parser &parser = text.size() <= reusedParserBytes ? reusedParser : ownParser.emplace();
+    dom::parser &parser = text.size() <= reusedParserBytes ? reusedParser() : ownParser.emplace();
     dom::element root;
     // The text is copied into a padded buffer: simdjson reads a little past the end. An empty
     // body arrives as a null view, and simdjson would hand its null pointer to memcpy.

@@ -27,4 +27,8 @@ struct JsonParseResult {
 // are integers, every other number a double.
 JsonParseResult parseJson(QByteArrayView text);
 
+// Gives back the buffers the calling thread's parser keeps for its next text (sized by the largest
+// text it read); the next text allocates them anew.
+void releaseKeptJsonBuffers();
+
 } // namespace sonovela

@@ -281,6 +281,29 @@ private Q_SLOTS:
         QCOMPARE(object.value(u"member_49999"), JsonValue(49999));
         QCOMPARE(object.value(u"text").toString().size(), 8 * 1024 * 1024);
     }
+
+    // Values own their data: giving the kept buffers back leaves what was read, and the next texts,
+    // long or short, are read into new buffers.
+    void textsAreReadAfterTheKeptBuffersAreGivenBack()
+    {
+        QByteArray list = "[";
+        for (int i = 0; i < 2000; ++i)
+            list += QByteArray(i ? "," : "") + "{\"id\": " + QByteArray::number(i) + ", \"title\": \"Sesi\u00f3n "
+                    + QByteArray::number(i) + "\"}";
+        list += "]";
+        const JsonValue before = parsed(list);
+        const QByteArray written = before.toJson();
+
+        releaseKeptJsonBuffers();
+        QCOMPARE(before.toJson(), written);
+        QCOMPARE(before.toArray().at(1999)[u"title"].toString(), u"Sesión 1999"_s);
+        QCOMPARE(parsed(R"({"short": [1, 2.5, "x"]})").toJson(), QByteArray(R"({"short":[1,2.5,"x"]})"));
+        QCOMPARE(parsed(list).toJson(), written);
+
+        releaseKeptJsonBuffers();
+        releaseKeptJsonBuffers();
+        QCOMPARE(parsed(list), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJsonValue)
