@@ -1,4 +1,5 @@
 #include "app/first_screen_preparation.h"
+#include "app/graphics_driver_preload.h"
 #include "app/qml_engine_setup.h"
 #include "app/startup_probe.h"
 #include "core/container.h"
@@ -286,5 +287,8 @@ int main(int argc, char *argv[])
         },
         Qt::QueuedConnection);
     preparation.start();
+    // Started after the keyring is asked: loading the driver holds the dynamic loader, and the
+    // keyring's library is loaded as it is asked.
+    const sonovela::GraphicsDriverPreload driverPreload;
     return app.exec();
 }

@@ -47,7 +47,9 @@ bench_store_sign_in() {
     window="$(bench_window_of "$app_pid")"
     bench_sign_in "$window"
     sleep 3 # the tokens are stored before the main screen comes up
-    xdotool key --window "$window" ctrl+q
+    # Through the keyboard of the active window (XTEST), not sent to the window: the app quits on the
+    # press, and the releases sent after it to the window already gone would fail with BadWindow.
+    xdotool windowactivate --sync "$window" key ctrl+q
     wait "$app_pid" || true
 }
 

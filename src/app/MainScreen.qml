@@ -62,7 +62,8 @@ AnimatedGradientBackground {
                 Layout.fillWidth: true
                 Layout.preferredHeight: item ? item.implicitHeight : 0
                 active: root.showsMiniPlayer
-                sourceComponent: MiniPlayer {}
+                // By file, so a start without a current session does not load the mini player's types.
+                source: "../widgets/MiniPlayer.qml"
             }
 
             // Last in the layout, so Tab reaches it after the page and the mini player, in reading order.

@@ -133,7 +133,8 @@ AppWindow {
         height: visible ? implicitHeight : 0
         active: gate.home === AuthGate.Main && nowPlaying.hasSession
         visible: active && !homeLoader.visible && stack.currentItem !== null && stack.currentItem.hidesMiniPlayer !== true
-        sourceComponent: MiniPlayer {}
+        // By file, so a start without a current session does not load the mini player's types.
+        source: "../widgets/MiniPlayer.qml"
     }
 
     // The mouse's back button, wherever the pointer is: above the pages, which would take the

@@ -23,11 +23,17 @@ Item {
         Accessible.ignored: true
     }
 
+    // By file: the path needs Qt Quick Shapes, which a start then loads only if the glyph shows.
     Loader {
+        id: outlinedGlyph
         anchors.fill: parent
         active: root.name === "explore_outlined"
-        sourceComponent: ExploreOutlinedGlyph {
-            color: root.color
-        }
+        source: "ExploreOutlinedGlyph.qml"
+    }
+    Binding {
+        target: outlinedGlyph.item
+        property: "color"
+        value: root.color
+        when: outlinedGlyph.item !== null
     }
 }

@@ -1,6 +1,7 @@
 #include "screen_fixture.h"
 #include "test_environment.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QTest>
 
@@ -61,6 +62,21 @@ private Q_SLOTS:
         click(harness->window(), item(u"tab"_s + QString::number(selected)));
         for (int index = 0; index < icons.size(); ++index)
             QCOMPARE(iconOfTab(index), icons[index]);
+    }
+
+    // The outlined compass is a path of its own, loaded by file only while it shows.
+    void theOutlinedCompassShowsInItsTabsTintOnlyWhileDiscoverIsNotSelected()
+    {
+        QQuickItem *discoverTab = item(u"tab0"_s);
+        QCOMPARE(findByType(discoverTab, u"ExploreOutlinedGlyph"), nullptr);
+
+        click(harness->window(), item(u"tab2"_s));
+        QObject *compass = findByType(discoverTab, u"ExploreOutlinedGlyph");
+        QVERIFY(compass);
+        QCOMPARE(compass->property("color").value<QColor>(), discoverTab->property("tint").value<QColor>());
+
+        click(harness->window(), discoverTab);
+        QTRY_COMPARE(findByType(discoverTab, u"ExploreOutlinedGlyph"), nullptr);
     }
 
     void switchingTabsDisposesThePreviousScreen()
