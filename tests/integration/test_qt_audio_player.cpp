@@ -1,5 +1,6 @@
 #include "fake_http_server.h"
 #include "manual_scheduler.h"
+#include "services/audio/audio_sink_buffering.h"
 #include "services/audio/qt_audio_player.h"
 #include "tone_wav.h"
 
@@ -7,6 +8,8 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +47,21 @@ std::shared_ptr<LoadResult> startLoad(AudioPlayer &player, QUrl url)
         result->finished = true;
     }(player, std::move(url), result);
     return result;
+}
+
+// The "Buffer Latency" of the PulseAudio daemon's one playing stream, as pactl reports it.
+std::chrono::microseconds bufferedAheadOfPlayback()
+{
+    QProcess pactl;
+    QProcessEnvironment untranslated = QProcessEnvironment::systemEnvironment();
+    untranslated.insert(u"LC_ALL"_s, u"C"_s);
+    pactl.setProcessEnvironment(untranslated);
+    pactl.start(u"pactl"_s, {u"list"_s, u"sink-inputs"_s});
+    if (!pactl.waitForFinished(loadBoundMs))
+        return {};
+    const QRegularExpressionMatch match =
+        QRegularExpression(u"Buffer Latency: (\\d+) usec"_s).match(QString::fromUtf8(pactl.readAllStandardOutput()));
+    return std::chrono::microseconds(match.hasMatch() ? match.captured(1).toLongLong() : 0);
 }
 
 QList<AudioPlayerState> statesIn(const QSignalSpy &spy)
@@ -207,6 +225,27 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Completed), playbackBoundMs);
         QCOMPARE(statesIn(states), (QList{AudioPlayerState::Playing, AudioPlayerState::Paused, AudioPlayerState::Playing,
                                           AudioPlayerState::Completed}));
+    }
+
+    // A recorded set needs no low latency: the sound server is handed a second of sound ahead, so
+    // that its threads and the pipeline's wake a few times a second instead of dozens.
+    void handsTheSoundServerASecondAhead()
+    {
+        FakeHttpServer server;
+        serveTone(server, u"/session.wav"_s);
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
+        QCOMPARE(load->failure, QString());
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
+
+        // What the daemon holds of the stream, written but not yet heard.
+        QTRY_VERIFY_WITH_TIMEOUT(bufferedAheadOfPlayback() > 600ms, loadBoundMs);
+        QVERIFY(bufferedAheadOfPlayback() <= audioSinkBufferLength + 100ms);
     }
 
     // The host's answer to a range is asked while the source loads: without ranges, a seek never

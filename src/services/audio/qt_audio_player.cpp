@@ -1,6 +1,7 @@
 #include "services/audio/qt_audio_player.h"
 
 #include "core/logging_categories.h"
+#include "services/audio/audio_sink_buffering.h"
 #include "services/audio/stream_address.h"
 
 #include <QAudioOutput>
@@ -35,6 +36,7 @@ QMediaPlayer &QtAudioPlayer::backend()
         return *m_player;
     preferGStreamerBackend();
     m_player = new QMediaPlayer(this);
+    lengthenAudioSinkBuffers();
     m_output = new QAudioOutput(this);
     m_output->setVolume(m_volume);
     m_player->setAudioOutput(m_output);
