@@ -12,7 +12,8 @@ inline constexpr std::chrono::milliseconds audioSinkBufferLength{1000};
 
 // From now on, every audio sink that joins a GStreamer bin in this process keeps
 // audioSinkBufferLength ahead. Qt builds its sink itself and gives no access to it, hence a hook on
-// every bin's "element-added", which comes before the sink starts. Idempotent.
+// every bin's "element-added", which comes before the sink starts. Does nothing until Qt's
+// GStreamer backend is loaded (call it after making the first QMediaPlayer); idempotent.
 void lengthenAudioSinkBuffers();
 
 } // namespace sonovela
