@@ -4,6 +4,7 @@
 #include "app/startup_probe.h"
 #include "core/container.h"
 #include "core/core_providers.h"
+#include "core/process_environment.h"
 #include "core/secret_redaction.h"
 #include "models/json_parser.h"
 #include "services/api_config.h"
@@ -161,7 +162,7 @@ std::unique_ptr<QQmlApplicationEngine> runErrorView(sonovela::Container &errorCo
 void preferTheDesktopsFileChooser()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+        sonovela::setForThisProcess("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
 }
 
 // Mesa's software rasteriser (llvmpipe) starts one thread per core and wakes them all for every
@@ -172,7 +173,7 @@ void preferTheDesktopsFileChooser()
 void limitTheSoftwareRasteriserThreads()
 {
     if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
-        qputenv("LP_NUM_THREADS", "2");
+        sonovela::setForThisProcess("LP_NUM_THREADS", "2");
 }
 
 // The window's scene is flat: without a depth buffer Qt Quick draws its opaque parts in order
@@ -183,9 +184,9 @@ void limitTheSoftwareRasteriserThreads()
 void drawWithoutDepthAndStencilBuffers()
 {
     if (qEnvironmentVariableIsEmpty("QSG_NO_DEPTH_BUFFER"))
-        qputenv("QSG_NO_DEPTH_BUFFER", "1");
+        sonovela::setForThisProcess("QSG_NO_DEPTH_BUFFER", "1");
     if (qEnvironmentVariableIsEmpty("QSG_NO_STENCIL_BUFFER"))
-        qputenv("QSG_NO_STENCIL_BUFFER", "1");
+        sonovela::setForThisProcess("QSG_NO_STENCIL_BUFFER", "1");
 }
 
 // The toolkit's own texts (the file dialog, a text field's menu, tooltips) and its dates in Spanish,

@@ -1,6 +1,10 @@
 #include "services/url_launcher.h"
 
+#include "core/process_environment.h"
+
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +23,19 @@ bool DesktopUrlLauncher::canLaunch(const QUrl &url) const
 
 bool DesktopUrlLauncher::launch(const QUrl &url)
 {
-    return canLaunch(url) && QDesktopServices::openUrl(url);
+    if (!canLaunch(url))
+        return false;
+    // The desktop's opener, in the user's own environment: what the app set for its own libraries
+    // (the rasteriser's threads, Qt Quick's buffers, the theme, the sound's role) would otherwise
+    // reach the browser. Where the desktop has no opener, Qt finds one of its own.
+    const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({url.toString(QUrl::FullyEncoded)});
+    process.setProcessEnvironment(environmentForStartedPrograms());
+    return process.startDetached();
 }
 
 const Provider<UrlLauncher> urlLauncherProvider{"urlLauncherProvider",

@@ -1,5 +1,7 @@
 #include "services/audio/audio_session.h"
 
+#include "core/process_environment.h"
+
 #include <stdexcept>
 
 namespace sonovela {
@@ -15,7 +17,7 @@ QByteArray musicStreamProperties(const QByteArray &existing)
 
 void configureAudioSessionForMusic()
 {
-    if (!qputenv("PULSE_PROP", musicStreamProperties(qgetenv("PULSE_PROP"))))
+    if (!setForThisProcess("PULSE_PROP", musicStreamProperties(qgetenv("PULSE_PROP"))))
         throw std::runtime_error("the audio stream properties could not be set");
 }
 

@@ -1,6 +1,7 @@
 #include "services/audio/qt_audio_player.h"
 
 #include "core/logging_categories.h"
+#include "core/process_environment.h"
 #include "services/audio/audio_sink_buffering.h"
 #include "services/audio/stream_address.h"
 
@@ -19,7 +20,7 @@ namespace {
 void preferGStreamerBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+        setForThisProcess("QT_MEDIA_BACKEND", "gstreamer");
 }
 
 } // namespace
