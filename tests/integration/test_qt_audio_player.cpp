@@ -119,6 +119,20 @@ class TestQtAudioPlayer : public QObject {
         return asked ? load : nullptr;
     }
 
+    // Loads the served "/session.wav" and plays it: what went wrong, or nothing once it plays.
+    QString playSession(FakeHttpServer &server, AudioPlayer &player, const QSignalSpy &states)
+    {
+        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
+        if (!QTest::qWaitFor([&] { return load->finished; }, loadBoundMs))
+            return u"the source did not load in time"_s;
+        if (!load->failure.isEmpty())
+            return load->failure;
+        player.resume();
+        if (!QTest::qWaitFor([&] { return statesIn(states).contains(AudioPlayerState::Playing); }, loadBoundMs))
+            return u"the source did not start playing in time"_s;
+        return {};
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -209,11 +223,7 @@ private Q_SLOTS:
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
 
-        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
-        QCOMPARE(load->failure, QString());
-        player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
+        QCOMPARE(playSession(server, player, states), QString());
 
         player.seek(2000ms);
         QTRY_VERIFY_WITH_TIMEOUT(lastPositionIn(positions) >= 2000, loadBoundMs);
@@ -237,11 +247,7 @@ private Q_SLOTS:
         QtAudioPlayer player(scheduler);
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
-        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
-        QCOMPARE(load->failure, QString());
-        player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
+        QCOMPARE(playSession(server, player, states), QString());
 
         // What the daemon holds of the stream, written but not yet heard.
         QTRY_VERIFY_WITH_TIMEOUT(bufferedAheadOfPlayback() > 600ms, loadBoundMs);
@@ -271,11 +277,7 @@ private Q_SLOTS:
         QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
 
         QVERIFY(!player.isSeekable());
-        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
-        QCOMPARE(load->failure, QString());
-        player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
+        QCOMPARE(playSession(server, player, states), QString());
         QTRY_COMPARE_WITH_TIMEOUT(player.isSeekable(), servesRanges, loadBoundMs);
 
         player.seek(2000ms);
@@ -494,10 +496,7 @@ private Q_SLOTS:
         QtAudioPlayer player(scheduler);
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
-        const auto load = startLoad(player, urlOf(server, u"/session.wav"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(load->finished, loadBoundMs);
-        player.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(statesIn(states).contains(AudioPlayerState::Playing), loadBoundMs);
+        QCOMPARE(playSession(server, player, states), QString());
 
         player.dispose();
         QCOMPARE(lastStateIn(states), AudioPlayerState::Disposed);
