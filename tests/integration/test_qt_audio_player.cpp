@@ -8,10 +8,10 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <gst/gst.h>
 
 using namespace sonovela;
 using namespace sonovela::testing;
@@ -49,20 +49,51 @@ std::shared_ptr<LoadResult> startLoad(AudioPlayer &player, QUrl url)
     return result;
 }
 
-// The "Buffer Latency" of the PulseAudio daemon's one playing stream, as pactl reports it.
-std::chrono::microseconds bufferedAheadOfPlayback()
-{
-    QProcess pactl;
-    QProcessEnvironment untranslated = QProcessEnvironment::systemEnvironment();
-    untranslated.insert(u"LC_ALL"_s, u"C"_s);
-    pactl.setProcessEnvironment(untranslated);
-    pactl.start(u"pactl"_s, {u"list"_s, u"sink-inputs"_s});
-    if (!pactl.waitForFinished(loadBoundMs))
-        return {};
-    const QRegularExpressionMatch match =
-        QRegularExpression(u"Buffer Latency: (\\d+) usec"_s).match(QString::fromUtf8(pactl.readAllStandardOutput()));
-    return std::chrono::microseconds(match.hasMatch() ? match.captured(1).toLongLong() : 0);
-}
+// The audio sinks GStreamer makes in this process from now on, as they join their bins (Qt's
+// media backend gives no access to its own), each held until the watcher goes.
+class AudioSinksMade {
+public:
+    AudioSinksMade()
+    {
+        gst_init(nullptr, nullptr);
+        m_signal = g_signal_lookup("element-added", GST_TYPE_BIN);
+        m_hook = g_signal_add_emission_hook(m_signal, 0, &AudioSinksMade::noteAdded, this, nullptr);
+    }
+    ~AudioSinksMade()
+    {
+        g_signal_remove_emission_hook(m_signal, m_hook);
+        for (GObject *sink : std::as_const(m_sinks))
+            g_object_unref(sink);
+    }
+    AudioSinksMade(const AudioSinksMade &) = delete;
+    AudioSinksMade &operator=(const AudioSinksMade &) = delete;
+
+    // The "buffer-time" of each, in microseconds.
+    QList<qint64> bufferTimes() const
+    {
+        QList<qint64> times;
+        for (GObject *sink : m_sinks) {
+            gint64 microseconds = 0;
+            g_object_get(sink, "buffer-time", &microseconds, nullptr);
+            times.append(microseconds);
+        }
+        return times;
+    }
+
+private:
+    static gboolean noteAdded(GSignalInvocationHint *, guint valueCount, const GValue *values, gpointer watcher)
+    {
+        const GType audioSink = g_type_from_name("GstAudioBaseSink");
+        GObject *element = valueCount >= 2 ? G_OBJECT(g_value_get_object(&values[1])) : nullptr;
+        if (element && audioSink && g_type_is_a(G_OBJECT_TYPE(element), audioSink))
+            static_cast<AudioSinksMade *>(watcher)->m_sinks.append(G_OBJECT(g_object_ref(element)));
+        return TRUE;
+    }
+
+    guint m_signal = 0;
+    gulong m_hook = 0;
+    QList<GObject *> m_sinks;
+};
 
 QList<AudioPlayerState> statesIn(const QSignalSpy &spy)
 {
@@ -237,10 +268,12 @@ private Q_SLOTS:
                                           AudioPlayerState::Completed}));
     }
 
-    // A recorded set needs no low latency: the sound server is handed a second of sound ahead, so
-    // that its threads and the pipeline's wake a few times a second instead of dozens.
-    void handsTheSoundServerASecondAhead()
+    // A recorded set needs no low latency: the sink Qt's backend makes keeps a second of sound
+    // ahead (GStreamer's default is 200 ms), so that the pipeline's and the sound server's threads
+    // wake a few times a second instead of dozens.
+    void itsAudioSinkKeepsASecondAhead()
     {
+        const AudioSinksMade sinks;
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
@@ -248,10 +281,7 @@ private Q_SLOTS:
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         QCOMPARE(playSession(server, player, states), QString());
-
-        // What the daemon holds of the stream, written but not yet heard.
-        QTRY_VERIFY_WITH_TIMEOUT(bufferedAheadOfPlayback() > 600ms, loadBoundMs);
-        QVERIFY(bufferedAheadOfPlayback() <= audioSinkBufferLength + 100ms);
+        QCOMPARE(sinks.bufferTimes(), QList<qint64>{std::chrono::microseconds(audioSinkBufferLength).count()});
     }
 
     // The host's answer to a range is asked while the source loads: without ranges, a seek never
