@@ -3,6 +3,7 @@
 // backend as start-up once did and prints what that took; "made-on-demand" leaves it to the first
 // source. Run each in a fresh process: the backend loads once per process.
 // Usage: bench_first_play made-at-start|made-on-demand
+#include "built_multimedia_module.h"
 #include "fake_http_server.h"
 #include "manual_scheduler.h"
 #include "services/audio/qt_audio_player.h"
@@ -65,7 +66,7 @@ int main(int argc, char *argv[])
     }
 
     ManualScheduler scheduler;
-    QtAudioPlayer player(scheduler);
+    QtAudioPlayer player(scheduler, builtMultimediaModule());
     bool playing = false;
     QObject::connect(&player, &AudioPlayer::stateChanged,
                      [&](AudioPlayerState state) { playing = playing || state == AudioPlayerState::Playing; });

@@ -7,6 +7,7 @@
 
 namespace sonovela {
 
+class MultimediaModule;
 class Scheduler;
 
 // Takes one still picture with the machine's camera.
@@ -19,15 +20,16 @@ public:
     virtual QCoro::Task<QImage> takeStill() = 0;
 };
 
-// The default camera through Qt Multimedia.
+// The default camera through Qt Multimedia (the multimedia module).
 class QtCameraCapture final : public CameraCapture {
 public:
-    explicit QtCameraCapture(Scheduler &scheduler) : m_scheduler(scheduler) {}
+    QtCameraCapture(Scheduler &scheduler, MultimediaModule &multimedia) : m_scheduler(scheduler), m_multimedia(multimedia) {}
     bool isAvailable() const override;
     QCoro::Task<QImage> takeStill() override;
 
 private:
     Scheduler &m_scheduler;
+    MultimediaModule &m_multimedia;
 };
 
 extern const Provider<CameraCapture> cameraCaptureProvider;

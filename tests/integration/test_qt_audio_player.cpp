@@ -1,7 +1,8 @@
+#include "built_multimedia_module.h"
 #include "fake_http_server.h"
 #include "manual_scheduler.h"
-#include "services/audio/audio_sink_buffering.h"
 #include "services/audio/qt_audio_player.h"
+#include "services/multimedia/audio_sink_buffering.h"
 #include "tone_wav.h"
 
 #include <QAudioDevice>
@@ -175,7 +176,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
         QSignalSpy durations(&player, &AudioPlayer::durationChanged);
@@ -208,7 +209,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         player.setVolume(0.25);
@@ -234,7 +235,7 @@ private Q_SLOTS:
     void disposedBeforeAnySourceLoadsNothing()
     {
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         player.dispose();
@@ -250,7 +251,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
 
@@ -277,7 +278,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         QCOMPARE(playSession(server, player, states), QString());
@@ -301,7 +302,7 @@ private Q_SLOTS:
         answer.servesRanges = servesRanges;
         server.enqueue("GET", u"/session.wav"_s, answer);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
         QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
@@ -327,7 +328,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         server.enqueue("GET", u"/gone.wav"_s, {404, "not here", "text/plain"});
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         const auto load = startLoad(player, urlOf(server, u"/gone.wav"_s));
@@ -341,7 +342,7 @@ private Q_SLOTS:
     {
         FakeHttpServer server;
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler, 15s);
+        QtAudioPlayer player(scheduler, builtMultimediaModule(), 15s);
 
         const auto load = startHeldLoad(server, player);
         QVERIFY(load);
@@ -360,7 +361,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         const auto first = startHeldLoad(server, player);
@@ -379,7 +380,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         const auto pending = startHeldLoad(server, player);
@@ -412,7 +413,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s, m_wav.size() / 2, streamBreak == StreamBreak::DropWhilePlaying);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
         QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
@@ -448,7 +449,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
         QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
@@ -473,7 +474,7 @@ private Q_SLOTS:
         const qsizetype cut = m_wav.size() / 2;
         serveTone(server, u"/session.wav"_s, cut, true);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy positions(&player, &AudioPlayer::positionChanged);
         QSignalSpy failures(&player, &AudioPlayer::playbackFailed);
 
@@ -506,7 +507,7 @@ private Q_SLOTS:
     {
         QFETCH(QUrl, url);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         const auto load = startLoad(player, url);
@@ -523,7 +524,7 @@ private Q_SLOTS:
         FakeHttpServer server;
         serveTone(server, u"/session.wav"_s);
         ManualScheduler scheduler;
-        QtAudioPlayer player(scheduler);
+        QtAudioPlayer player(scheduler, builtMultimediaModule());
         QSignalSpy states(&player, &AudioPlayer::stateChanged);
 
         QCOMPARE(playSession(server, player, states), QString());

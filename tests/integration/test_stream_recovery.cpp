@@ -1,3 +1,4 @@
+#include "built_multimedia_module.h"
 #include "core/core_providers.h"
 #include "core/messenger.h"
 #include "fake_http_server.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
         env = std::make_unique<TestEnvironment>();
         env->requestTimeout = 24h; // the clock runs ahead of the network in the long outage
         env->container.overrideWith(audioPlayerProvider, [](Container &container) {
-            return std::make_unique<QtAudioPlayer>(container.read(schedulerProvider));
+            return std::make_unique<QtAudioPlayer>(container.read(schedulerProvider), builtMultimediaModule());
         });
         QVERIFY(env->startSignedIn());
         for (const char *kind : {"progress", "interaction", "completed"})

@@ -37,6 +37,9 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 for icon in scalable/apps/$app_id.svg 48x48/apps/$app_id.png 128x128/apps/$app_id.png 256x256/apps/$app_id.png; do
     [ -s "$root/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon"
 done
+# The app loads its multimedia module from beside its own folder, with the first session played.
+module="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/sonovela/libsonovela_multimedia.so"
+[ -s "$root/$module" ] || fail "no multimedia module $module"
 version="$(dpkg-deb --field "$deb" Version)"
 newest_release="$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)"
 [ "$newest_release" = "$version" ] || fail "the metainfo's newest release is $newest_release, the package is $version"

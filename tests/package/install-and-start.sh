@@ -60,6 +60,10 @@ for _ in $(seq 1 60); do
 done
 import -window root "$package_dir/installed-app.png" 2>/dev/null || true
 [ "$signed_out" -eq 1 ] || fail "the installed app showed no sign-in screen (picture: $package_dir/installed-app.png)"
+# Nothing has played: the multimedia module and Qt Multimedia are not loaded yet.
+if grep -q -e libQt6Multimedia -e libsonovela_multimedia "/proc/$app_pid/maps"; then
+    fail "the installed app loaded Qt Multimedia before anything played"
+fi
 
 # The media controls find the installed desktop entry by the name the player gives.
 mpris=(--session --print-reply=literal --dest=org.mpris.MediaPlayer2.sonovela /org/mpris/MediaPlayer2)

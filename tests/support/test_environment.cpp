@@ -1,5 +1,6 @@
 #include "test_environment.h"
 
+#include "built_multimedia_module.h"
 #include "core/core_providers.h"
 #include "services/api_config.h"
 #include "services/api_service.h"
@@ -33,6 +34,9 @@ TestEnvironment::TestEnvironment(TokenStore tokens)
             return memory;
         });
     }
+    // The camera through the real module, as the app has it.
+    container.overrideWith(multimediaModuleProvider,
+                           [](Container &) { return std::make_unique<MultimediaModule>(builtMultimediaModulePaths()); });
     container.overrideWith(audioPlayerProvider, [this](Container &) {
         auto fake = std::make_unique<FakeAudioPlayer>();
         audio = fake.get();

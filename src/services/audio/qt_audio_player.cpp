@@ -2,10 +2,7 @@
 
 #include "core/logging_categories.h"
 #include "core/process_environment.h"
-#include "services/audio/audio_sink_buffering.h"
 #include "services/audio/stream_address.h"
-
-#include <QAudioOutput>
 
 #include <algorithm>
 
@@ -25,42 +22,45 @@ void preferGStreamerBackend()
 
 } // namespace
 
-QtAudioPlayer::QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout, QObject *parent)
-    : AudioPlayer(parent), m_scheduler(scheduler), m_loadTimeout(loadTimeout), m_rangeProbe(new RangeProbe(this))
+QtAudioPlayer::QtAudioPlayer(Scheduler &scheduler, MultimediaModule &multimedia, Milliseconds loadTimeout, QObject *parent)
+    : AudioPlayer(parent), m_scheduler(scheduler), m_multimedia(multimedia), m_loadTimeout(loadTimeout),
+      m_rangeProbe(new RangeProbe(this))
 {
     connect(m_rangeProbe, &RangeProbe::answered, this, &QtAudioPlayer::onRangesAnswered);
 }
 
-QMediaPlayer &QtAudioPlayer::backend()
+QtAudioPlayer::~QtAudioPlayer() = default;
+
+multimedia::Player *QtAudioPlayer::backend()
 {
     if (m_player)
-        return *m_player;
+        return m_player.get();
+    multimedia::Backends *backends = m_multimedia.backends();
+    if (!backends)
+        return nullptr;
     preferGStreamerBackend();
-    m_player = new QMediaPlayer(this);
-    lengthenAudioSinkBuffers();
-    m_output = new QAudioOutput(this);
-    m_output->setVolume(m_volume);
-    m_player->setAudioOutput(m_output);
-    // Play once and keep the source loaded at its end.
-    m_player->setLoops(1);
+    m_player = backends->makePlayer(*this, *this);
+    m_player->setVolume(m_volume);
+    return m_player.get();
+}
 
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatusChanged);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayer::onPlaybackStateChanged);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onErrorOccurred);
-    connect(m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
-        if (seekable && m_pendingSeek && isSeekable())
-            m_player->setPosition(m_pendingSeek->count());
-        m_pendingSeek.reset();
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        m_lastProgressMs = m_scheduler.nowMs();
-        Q_EMIT positionChanged(Milliseconds(position));
-    });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        if (duration > 0) // zero means "not known yet"
-            Q_EMIT durationChanged(Milliseconds(duration));
-    });
-    return *m_player;
+void QtAudioPlayer::onSeekable(bool seekable)
+{
+    if (seekable && m_pendingSeek && isSeekable())
+        m_player->setPosition(m_pendingSeek->count());
+    m_pendingSeek.reset();
+}
+
+void QtAudioPlayer::onPosition(qint64 positionMs)
+{
+    m_lastProgressMs = m_scheduler.nowMs();
+    Q_EMIT positionChanged(Milliseconds(positionMs));
+}
+
+void QtAudioPlayer::onDuration(qint64 durationMs)
+{
+    if (durationMs > 0) // zero means "not known yet"
+        Q_EMIT durationChanged(Milliseconds(durationMs));
 }
 
 QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
@@ -70,21 +70,23 @@ QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url)
     if (!isStreamAddress(url))
         throw AudioSourceError("only http and https audio streams can be played");
 
-    QMediaPlayer &player = backend();
+    multimedia::Player *player = backend();
+    if (!player)
+        throw AudioSourceError("the audio output cannot be loaded");
     settleLoad(u"replaced by another source"_s);
     m_loaded = false;
     m_hostServesRanges = false;
     m_pendingSeek.reset();
     announceSeekability();
     m_ending = Ending::None;
-    if (player.playbackState() != QMediaPlayer::StoppedState)
+    if (player->playbackState() != multimedia::PlaybackState::Stopped)
         m_stopRequested = true;
 
     m_load.emplace();
     const PendingSourceLoad outcome = m_load->outcome;
     m_load->timeout = m_scheduler.singleShot(m_loadTimeout, [this] { abandonLoad(); });
     m_rangeProbe->start(url);
-    player.setSource(url);
+    player->setSource(url);
     co_await outcome.wait();
 }
 
@@ -110,7 +112,7 @@ QCoro::Task<void> QtAudioPlayer::stop()
         settleLoad(u"stopped before it loaded"_s);
         m_player->setSource(QUrl());
     }
-    if (m_player && !m_disposed && m_player->playbackState() != QMediaPlayer::StoppedState) {
+    if (m_player && !m_disposed && m_player->playbackState() != multimedia::PlaybackState::Stopped) {
         m_stopRequested = true;
         m_player->stop();
     }
@@ -143,8 +145,8 @@ bool QtAudioPlayer::isSeekable() const
 QCoro::Task<void> QtAudioPlayer::setVolume(double volume)
 {
     m_volume = float(std::clamp(volume, 0.0, 1.0));
-    if (m_output && !m_disposed)
-        m_output->setVolume(m_volume);
+    if (m_player && !m_disposed)
+        m_player->setVolume(m_volume);
     co_return;
 }
 
@@ -156,52 +158,47 @@ void QtAudioPlayer::dispose()
     m_stallWatch.reset();
     m_rangeProbe->cancel();
     settleLoad(u"the audio output was disposed"_s);
-    if (m_player) {
-        disconnect(m_player, nullptr, this, nullptr);
-        m_player->stop();
-        m_player->setSource(QUrl());
-        m_player->setAudioOutput(nullptr);
-    }
+    if (m_player)
+        m_player->release();
     m_loaded = false;
     Q_EMIT stateChanged(AudioPlayerState::Disposed);
 }
 
-void QtAudioPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+void QtAudioPlayer::onMediaStatus(multimedia::MediaStatus status)
 {
     switch (status) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferedMedia:
+    case multimedia::MediaStatus::Loaded:
         if (m_load) {
             m_load->mediaLoaded = true;
             settleLoadOnceComplete();
         }
         break;
-    case QMediaPlayer::InvalidMedia:
-        onErrorOccurred(QMediaPlayer::FormatError, m_player->errorString());
+    case multimedia::MediaStatus::Invalid:
+        onError(m_player->errorString());
         break;
-    case QMediaPlayer::EndOfMedia:
+    case multimedia::MediaStatus::EndOfMedia:
         onEndOfMedia();
         break;
-    default:
+    case multimedia::MediaStatus::Loading:
         break;
     }
 }
 
-void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
+void QtAudioPlayer::onPlaybackState(multimedia::PlaybackState state)
 {
     switch (state) {
-    case QMediaPlayer::PlayingState:
+    case multimedia::PlaybackState::Playing:
         m_stopRequested = false; // a stop asked for earlier is over once it plays again
         if (m_ending == Ending::Completed)
             m_ending = Ending::None; // played again after its end: a new play-through
         watchForStall();
         Q_EMIT stateChanged(AudioPlayerState::Playing);
         break;
-    case QMediaPlayer::PausedState:
+    case multimedia::PlaybackState::Paused:
         m_stallWatch.reset();
         Q_EMIT stateChanged(AudioPlayerState::Paused);
         break;
-    case QMediaPlayer::StoppedState:
+    case multimedia::PlaybackState::Stopped:
         m_stallWatch.reset();
         if (std::exchange(m_stopRequested, false)) {
             Q_EMIT stateChanged(AudioPlayerState::Stopped);
@@ -216,15 +213,13 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
 void QtAudioPlayer::reportUnexplainedStop()
 {
     // A completion stands for the stop; anything else (a failure, no reason) is a plain stop.
-    if (m_disposed || m_ending == Ending::Completed || m_player->playbackState() != QMediaPlayer::StoppedState)
+    if (m_disposed || m_ending == Ending::Completed || m_player->playbackState() != multimedia::PlaybackState::Stopped)
         return;
     Q_EMIT stateChanged(AudioPlayerState::Stopped);
 }
 
-void QtAudioPlayer::onErrorOccurred(QMediaPlayer::Error error, const QString &description)
+void QtAudioPlayer::onError(const QString &description)
 {
-    if (error == QMediaPlayer::NoError)
-        return;
     const QString text = description.isEmpty() ? u"the audio stream cannot be played"_s : description;
     if (text == u"Server does not support seeking."_s) {
         // The host's own answer that it serves no ranges: no seek is tried again on this source.
@@ -270,7 +265,7 @@ void QtAudioPlayer::failStream(const QString &description)
     qCWarning(lcAudio) << "Audio stream broke:" << withoutAddresses(description);
     Q_EMIT playbackFailed(description);
     // Whatever is still buffered must not play on as if nothing happened.
-    if (m_player->playbackState() != QMediaPlayer::StoppedState) {
+    if (m_player->playbackState() != multimedia::PlaybackState::Stopped) {
         m_stopRequested = true;
         m_player->stop();
     }
@@ -306,7 +301,7 @@ void QtAudioPlayer::announceSeekability()
 
 void QtAudioPlayer::watchForStall()
 {
-    if (m_player->playbackState() != QMediaPlayer::PlayingState || m_ending != Ending::None) {
+    if (m_player->playbackState() != multimedia::PlaybackState::Playing || m_ending != Ending::None) {
         m_stallWatch.reset();
         return;
     }

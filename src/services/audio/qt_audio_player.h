@@ -3,27 +3,27 @@
 #include "services/audio/audio_player.h"
 #include "services/audio/pending_source_load.h"
 #include "services/audio/range_probe.h"
+#include "services/multimedia/multimedia_module.h"
 
-#include <QMediaPlayer>
-
+#include <memory>
 #include <optional>
-
-class QAudioOutput;
 
 namespace sonovela {
 
 // The production output: Qt Multimedia (GStreamer backend) playing http(s) streams.
 // A broken stream is reported through playbackFailed, never as completed; so is one that plays on
 // without progress for stallBound. A source can be sought within only when its host serves byte
-// ranges (asked while it loads). The backend is made with the first source: loading
-// it costs memory that a run with nothing played never needs.
-class QtAudioPlayer final : public AudioPlayer {
+// ranges (asked while it loads). The backend (and the multimedia module) is made with the first
+// source: loading it costs memory and start-up time that a run with nothing played never needs.
+class QtAudioPlayer final : public AudioPlayer, private multimedia::PlayerEvents {
     Q_OBJECT
 public:
     static constexpr Milliseconds defaultLoadTimeout{20000};
     static constexpr Milliseconds stallBound{15000};
 
-    explicit QtAudioPlayer(Scheduler &scheduler, Milliseconds loadTimeout = defaultLoadTimeout, QObject *parent = nullptr);
+    QtAudioPlayer(Scheduler &scheduler, MultimediaModule &multimedia, Milliseconds loadTimeout = defaultLoadTimeout,
+                  QObject *parent = nullptr);
+    ~QtAudioPlayer() override;
 
     QCoro::Task<void> setSourceUrl(QUrl url) override;
     QCoro::Task<void> resume() override;
@@ -44,10 +44,14 @@ private:
         bool rangesAnswered = false;
     };
 
-    QMediaPlayer &backend();
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
-    void onErrorOccurred(QMediaPlayer::Error error, const QString &description);
+    // Null when the multimedia module cannot be loaded.
+    multimedia::Player *backend();
+    void onMediaStatus(multimedia::MediaStatus status) override;
+    void onPlaybackState(multimedia::PlaybackState state) override;
+    void onError(const QString &description) override;
+    void onSeekable(bool seekable) override;
+    void onPosition(qint64 positionMs) override;
+    void onDuration(qint64 durationMs) override;
     void onEndOfMedia();
     void reportUnexplainedStop();
     void failStream(const QString &description);
@@ -61,10 +65,10 @@ private:
     bool reachedEnd() const;
 
     Scheduler &m_scheduler;
+    MultimediaModule &m_multimedia;
     Milliseconds m_loadTimeout;
-    // Both made by backend(); until then nothing is loaded, so the transport has nothing to act on.
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
+    // Made by backend(); until then nothing is loaded, so the transport has nothing to act on.
+    std::unique_ptr<multimedia::Player> m_player;
     float m_volume = 1.0F;
     RangeProbe *m_rangeProbe;
     bool m_hostServesRanges = false;

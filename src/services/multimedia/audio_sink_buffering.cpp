@@ -1,4 +1,4 @@
-#include "services/audio/audio_sink_buffering.h"
+#include "services/multimedia/audio_sink_buffering.h"
 
 // Types and macros only: the functions are looked up in the GObject library that Qt's GStreamer
 // backend has loaded. Linking GStreamer into the app would load it, and the libraries it needs, at
