@@ -21,8 +21,10 @@
 
 #include <QDBusConnection>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -189,6 +191,19 @@ void drawWithoutDepthAndStencilBuffers()
         sonovela::setForThisProcess("QSG_NO_STENCIL_BUFFER", "1");
 }
 
+// Every size the build rendered (src/CMakeLists.txt); the window system picks among them. Read as
+// PNG without detecting the format: detecting it loads every image format plugin to ask each one.
+void setTheWindowIcon(QGuiApplication &app)
+{
+    QIcon icon;
+    for (const QFileInfo &picture : QDir(u":/window-icon"_s).entryInfoList()) {
+        QImageReader reader(picture.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    app.setWindowIcon(icon);
+}
+
 // The toolkit's own texts (the file dialog, a text field's menu, tooltips) and its dates in Spanish,
 // as the app's own texts are.
 void speakSpanishInTheToolkit(QGuiApplication &app, QTranslator &translator)
@@ -211,7 +226,7 @@ int main(int argc, char *argv[])
     limitTheSoftwareRasteriserThreads();
     drawWithoutDepthAndStencilBuffers();
     QGuiApplication app(argc, argv);
-    app.setWindowIcon(QIcon(u":/icons/sonovela.svg"_s));
+    setTheWindowIcon(app);
     QTranslator toolkitTexts;
     speakSpanishInTheToolkit(app, toolkitTexts);
 
