@@ -11,6 +11,8 @@ FocusScope {
     // Off for a page that moves on every step itself (a pulsing halo): its layer would be redrawn
     // on every step as well, which costs more than drawing the page directly.
     property bool cachesContent: true
+    // Whether the window has shown a frame since this page was made.
+    property bool drawnOnce: false
 
     GradientAnimation {
         id: clock
@@ -54,10 +56,21 @@ FocusScope {
     }
 
     // The page is drawn once into a layer of its own and redrawn only when it changes: a step of the
-    // gradient then costs the square and one texture, not every card and text again.
+    // gradient then costs the square and one texture, not every card and text again. The first frame
+    // draws the page directly: a software renderer would otherwise prepare the layer's buffers and
+    // compile its drawing while the user waits for the first picture (a twentieth of a start).
     Item {
         id: contentArea
+        objectName: "backdropContent"
         anchors.fill: parent
-        layer.enabled: root.cachesContent
+        layer.enabled: root.cachesContent && root.drawnOnce
+    }
+
+    Connections {
+        target: root.Window.window
+        enabled: !root.drawnOnce
+        function onFrameSwapped() {
+            root.drawnOnce = true;
+        }
     }
 }

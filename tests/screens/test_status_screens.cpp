@@ -2,9 +2,13 @@
 #include "test_environment.h"
 
 #include <QColor>
+#include <QQmlComponent>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -27,6 +31,22 @@ private Q_SLOTS:
         QVERIFY(indicator);
         QVERIFY(indicator->property("running").toBool());
         QVERIFY(isOfType(screen, u"AnimatedGradientBackground"));
+    }
+
+    // A page's first frame draws it directly; from the next one on it is kept in a layer of its own.
+    void aBackdropKeepsItsPageInALayerOnceItHasBeenShown()
+    {
+        QVERIFY(showScreen(u"InitialLoadingScreen"_s));
+        QQmlComponent component(qmlEngine(screen));
+        component.setData("import Sonovela\nAnimatedGradientBackground { anchors.fill: parent }", QUrl());
+        std::unique_ptr<QQuickItem> backdrop(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(backdrop, qPrintable(component.errorString()));
+        backdrop->setParentItem(screen);
+        const auto drawsIntoALayer = [&] {
+            return QQmlProperty::read(backdrop->findChild<QObject *>(u"backdropContent"_s), u"layer.enabled"_s).toBool();
+        };
+        QVERIFY(!drawsIntoALayer());
+        QTRY_VERIFY(drawsIntoALayer());
     }
 
     // What the backdrop draws, at the corners and the centre (away from the page's text): at 0 s the
