@@ -1,7 +1,8 @@
 // The first play of a run through the production output (QtAudioPlayer), from the source being set
-// to the output playing, a WAV stream served on loopback. "made-at-start" first makes the media
-// backend as start-up once did and prints what that took; "made-on-demand" leaves it to the first
-// source. Run each in a fresh process: the backend loads once per process.
+// to the output playing, a WAV stream served on loopback. "made-at-start" first loads the multimedia
+// module and makes a media player as start-up once did, and prints what that took; "made-on-demand"
+// leaves both to the first source, as the app does. Run each in a fresh process: the module and the
+// backend load once per process.
 // Usage: bench_first_play made-at-start|made-on-demand
 #include "built_multimedia_module.h"
 #include "fake_http_server.h"
@@ -9,10 +10,8 @@
 #include "services/audio/qt_audio_player.h"
 #include "tone_wav.h"
 
-#include <QAudioOutput>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QTest>
 
 #include <cstdio>
@@ -29,6 +28,17 @@ double millisecondsSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+// The player made at start only has to exist.
+class IgnoredEvents final : public multimedia::PlayerEvents {
+public:
+    void onMediaStatus(multimedia::MediaStatus) override {}
+    void onPlaybackState(multimedia::PlaybackState) override {}
+    void onError(const QString &) override {}
+    void onSeekable(bool) override {}
+    void onPosition(qint64) override {}
+    void onDuration(qint64) override {}
+};
 
 QCoro::Task<void> loadAndPlay(AudioPlayer &player, QUrl url, bool &failed)
 {
@@ -55,13 +65,19 @@ int main(int argc, char *argv[])
     QUrl url = server.baseUrl();
     url.setPath(u"/session.wav"_s);
 
-    std::unique_ptr<QMediaPlayer> startUpBackend;
+    IgnoredEvents ignoredEvents;
+    QObject startUpOwner;
+    std::unique_ptr<multimedia::Player> startUpBackend;
     if (mode == u"made-at-start"_s) {
         QElapsedTimer timer;
         timer.start();
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-        startUpBackend = std::make_unique<QMediaPlayer>();
-        startUpBackend->setAudioOutput(new QAudioOutput(startUpBackend.get()));
+        multimedia::Backends *backends = builtMultimediaModule().backends();
+        if (!backends) {
+            std::fprintf(stderr, "the multimedia module did not load\n");
+            return 1;
+        }
+        startUpBackend = backends->makePlayer(ignoredEvents, startUpOwner);
         std::printf("backend-ms %.1f\n", millisecondsSince(timer));
     }
 
