@@ -179,7 +179,7 @@ void QtAudioPlayer::onMediaStatus(multimedia::MediaStatus status)
     case multimedia::MediaStatus::EndOfMedia:
         onEndOfMedia();
         break;
-    case multimedia::MediaStatus::Loading:
+    case multimedia::MediaStatus::Other:
         break;
     }
 }

@@ -14,8 +14,8 @@ class QObject;
 // Interfaces and plain values only, so the app needs neither Qt Multimedia's headers nor its library.
 namespace sonovela::multimedia {
 
-// What the audio output tells apart of Qt Multimedia's media status.
-enum class MediaStatus { Loading, Loaded, Invalid, EndOfMedia };
+// What the audio output tells apart of Qt Multimedia's media status; the rest is Other.
+enum class MediaStatus { Loaded, Invalid, EndOfMedia, Other };
 enum class PlaybackState { Stopped, Playing, Paused };
 
 // What a player reports, on the thread that made it.

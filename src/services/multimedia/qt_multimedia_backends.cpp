@@ -40,7 +40,7 @@ public:
         m_player->setAudioOutput(m_output);
         m_player->setLoops(1);
 
-        QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, &owner, [this, &events](QMediaPlayer::MediaStatus status) {
+        QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, &owner, [&events](QMediaPlayer::MediaStatus status) {
             switch (status) {
             case QMediaPlayer::LoadedMedia:
             case QMediaPlayer::BufferedMedia:
@@ -53,7 +53,7 @@ public:
                 events.onMediaStatus(MediaStatus::EndOfMedia);
                 break;
             default:
-                events.onMediaStatus(MediaStatus::Loading);
+                events.onMediaStatus(MediaStatus::Other);
                 break;
             }
         });
