@@ -246,6 +246,27 @@ private Q_SLOTS:
         QCOMPARE(load->failure, u"the audio output is disposed"_s);
     }
 
+    // A broken installation, without the multimedia module: a source fails to load, and the transport
+    // has nothing to act on.
+    void withoutItsMultimediaModuleASourceFailsToLoad()
+    {
+        MultimediaModule missing{QStringList{}};
+        ManualScheduler scheduler;
+        QtAudioPlayer player(scheduler, missing);
+        QSignalSpy states(&player, &AudioPlayer::stateChanged);
+
+        const auto load = startLoad(player, QUrl(u"http://127.0.0.1:9/session.wav"_s));
+        QVERIFY(load->finished);
+        QCOMPARE(load->failure, u"the audio output cannot be loaded"_s);
+        player.setVolume(0.5);
+        player.resume();
+        player.seek(1000ms);
+        player.stop();
+        QCoreApplication::processEvents();
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(player.currentPosition(), std::nullopt);
+    }
+
     void seeksAndPauses()
     {
         FakeHttpServer server;
